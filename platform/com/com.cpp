@@ -13,6 +13,7 @@ std::string DescribeResult(HRESULT hr)
     case E_FAIL: return "E_FAIL";
     case E_POINTER: return "E_POINTER";
     case E_NOINTERFACE: return "E_NOINTERFACE";
+    case E_ACCESSDENIED: return "E_ACCESSDENIED";
     case E_INVALIDARG: return "E_INVALIDARG";
     case E_OUTOFMEMORY: return "E_OUTOFMEMORY";
     case DISP_E_MEMBERNOTFOUND: return "DISP_E_MEMBERNOTFOUND";
