@@ -1,0 +1,132 @@
+#include "erpcall.h"
+
+#include "erp/erpclsid.h"
+#include "erp/erpconnection.h"
+#include "model/conversions.h"
+#include "model/tokenizer.h"
+
+namespace {
+
+// Holder methods.
+constexpr com::DISPID kSetText = 1;
+constexpr com::DISPID kGetText = 3;
+constexpr com::DISPID kGetValue = 3;
+
+// In-process server, in-process handler and local server.
+constexpr std::uint32_t kClassContext =
+    com::CLSCTX_INPROC_SERVER | com::CLSCTX_INPROC_HANDLER | com::CLSCTX_LOCAL_SERVER;
+
+com::Args ToArgs(const std::vector<ErpArg>& args)
+{
+    com::Args out;
+    out.reserve(args.size());
+    for (const ErpArg& a : args)
+        out.push_back(a.value());
+    return out;
+}
+
+}  // namespace
+
+com::Ptr<com::IDispatch> ErpCreateObject(const char* clsid)
+{
+    void* raw = nullptr;
+    com::ThrowIfFailed(com::CoCreateInstance(clsid, nullptr, kClassContext, com::IID_IUnknown, &raw));
+    const auto unknown = com::Ptr<com::IUnknown>::adopt(static_cast<com::IUnknown*>(raw));
+    com::ThrowIfFailed(com::OleRun(unknown.get()));
+    void* dispatch = nullptr;
+    com::ThrowIfFailed(unknown->QueryInterface(com::IID_IDispatch, &dispatch));
+    return com::Ptr<com::IDispatch>::adopt(static_cast<com::IDispatch*>(dispatch));
+}
+
+ErpTextHolder::ErpTextHolder() : ErpHolder(erpclsid::TextHolder) {}
+
+std::string ErpTextHolder::GetText() const
+{
+    return com::Call(get(), kGetText, {}, com::VT_BSTR).bstr();
+}
+
+void ErpTextHolder::SetText(const std::string& text) const
+{
+    com::Call(get(), kSetText, {com::Variant::BStr(text)}, com::VT_BOOL);
+}
+
+ErpNumberHolder::ErpNumberHolder() : ErpHolder(erpclsid::NumberHolder) {}
+
+std::int32_t ErpNumberHolder::GetValue() const
+{
+    return com::Call(get(), kGetValue, {}, com::VT_I4).i4();
+}
+
+ErpAuxHolder::ErpAuxHolder() : ErpHolder(erpclsid::AuxHolder) {}
+
+ErpArg ErpNumberText(const std::string& text)
+{
+    return ErpI4(StrToLong(text));
+}
+
+std::int32_t ErpInvoke(com::DISPID method, const std::vector<ErpArg>& args)
+{
+    return com::Call(g_erpFramework.get(), method, ToArgs(args), com::VT_I4).i4();
+}
+
+std::vector<std::string> ErpRecords(const std::string& answer)
+{
+    return SplitRecords(answer);
+}
+
+std::vector<std::string> ErpFields(const std::string& record)
+{
+    std::vector<std::string> fields;
+    CFieldReader reader(record.c_str(), "\x01\x02");
+    while (!reader.AtEnd())
+        fields.push_back(reader.Next());
+    return fields;
+}
+
+namespace erpcall_detail {
+
+void SendCompany(const CSessionContext& context)
+{
+    ErpSetCompany(context, context.m_loginInfo.GetCompany());
+}
+
+void Failed(const ErpFrame& frame) noexcept
+{
+    if (!frame.onFailure)
+        return;
+    try {
+        frame.onFailure();
+    } catch (...) {
+        // Nothing more can be done for the caller here.
+    }
+}
+
+}  // namespace erpcall_detail
+
+int ErpPaging(ErpPage& page, const std::function<ErpKey(const std::string& record)>& onRecord)
+{
+    if (!page.answer || !page.more)
+        throw com::ComError(com::E_POINTER);
+    bool firstCall = true;
+    std::int32_t more = 0;
+    while (firstCall || more != 0) {
+        std::vector<ErpArg> args;
+        args.reserve(1 + page.key.size() + page.args.size());
+        args.push_back(ErpI4(firstCall ? 1 : 0));
+        args.insert(args.end(), page.key.begin(), page.key.end());
+        args.insert(args.end(), page.args.begin(), page.args.end());
+        const std::int32_t answer = ErpInvoke(page.method, args);
+        if (page.lastAnswer)
+            *page.lastAnswer = answer;
+        firstCall = false;
+        more = page.more->GetValue();
+
+        const ErpKey before = page.key;
+        const std::vector<std::string> records = ErpRecords(page.answer->GetText());
+        for (const std::string& record : records)
+            page.key = onRecord(record);
+        if (more != 0 && (records.empty() || page.key == before))
+            return 0;  // the next round would bring the same again
+    }
+    return 1;
+}

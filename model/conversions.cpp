@@ -1,0 +1,258 @@
+#include "model/conversions.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <limits>
+#include <locale.h>
+#include <locale>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr std::int64_t kTimeMin = std::numeric_limits<time32_t>::min();
+constexpr std::int64_t kTimeMax = std::numeric_limits<time32_t>::max();
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+bool IsRealDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+std::tm ToTm(int year, int month, int day, int hour, int minute, int second, int isdst)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = isdst;
+    return tm;
+}
+
+bool SameFields(const std::tm& a, const std::tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// A local date and time (already checked to be a real one) as seconds since
+// 1970, or nothing outside the 32-bit range. Where the local time occurs
+// twice, the earlier instant is taken; a local time that does not occur is
+// left to the C library (daylight saving "unknown").
+std::optional<time32_t> LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second)
+{
+    const std::tm wanted = ToTm(year, month, day, hour, minute, second, -1);
+    std::optional<std::int64_t> best;
+    // Each reading that converts back to the same fields is a real instant.
+    for (int isdst : {0, 1}) {
+        std::tm tm = ToTm(year, month, day, hour, minute, second, isdst);
+        const std::time_t t = std::mktime(&tm);
+        std::tm back{};
+        if (localtime_r(&t, &back) && SameFields(back, wanted) && (!best || t < *best))
+            best = t;
+    }
+    if (!best) {
+        std::tm tm = wanted;
+        const std::time_t t = std::mktime(&tm);
+        if (t == static_cast<std::time_t>(-1))
+            return std::nullopt;
+        best = t;
+    }
+    if (*best < kTimeMin || *best > kTimeMax)
+        return std::nullopt;
+    return static_cast<time32_t>(*best);
+}
+
+bool LocalTm(time32_t t, std::tm* out)
+{
+    const std::time_t tt = t;
+    return localtime_r(&tt, out) != nullptr;
+}
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::int32_t ReadLeadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kTimeMax + 1)
+            value = kTimeMax + 1;  // further digits cannot bring it back into range
+    }
+    if (negative)
+        value = -value;
+    if (value > kTimeMax)
+        return static_cast<std::int32_t>(kTimeMax);
+    if (value < kTimeMin)
+        return static_cast<std::int32_t>(kTimeMin);
+    return static_cast<std::int32_t>(value);
+}
+
+std::function<std::int64_t()>& TestClock()
+{
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+}  // namespace
+
+CDateTime::CDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    SetDateTime(year, month, day, hour, minute, second);
+}
+
+bool CDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    m_year = year;
+    m_month = month;
+    m_day = day;
+    m_hour = hour;
+    m_minute = minute;
+    m_second = second;
+    m_status = IsRealDateTime(year, month, day, hour, minute, second) ? valid : invalid;
+    return m_status == valid;
+}
+
+time32_t TimeFromDateTime(const CDateTime& dateTime)
+{
+    if (!dateTime.IsValid())
+        return -1;
+    const auto t = LocalFieldsToTime(dateTime.GetYear(), dateTime.GetMonth(), dateTime.GetDay(), dateTime.GetHour(),
+                                     dateTime.GetMinute(), dateTime.GetSecond());
+    return t ? *t : -1;
+}
+
+CDateTime TimeToDateTime(time32_t t)
+{
+    std::tm tm{};
+    if (!LocalTm(t, &tm))
+        return {};
+    return CDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::string TimeFormat(time32_t t)
+{
+    if (t == 0)
+        return {};
+    std::tm tm{};
+    if (!LocalTm(t, &tm))
+        return {};
+    std::ostringstream out;
+    try {
+        out.imbue(std::locale(""));
+    } catch (const std::exception&) {
+        out.imbue(std::locale::classic());
+    }
+    out << std::put_time(&tm, "%x %X");
+    return out.str();
+}
+
+std::string TimeToText(time32_t t)
+{
+    std::tm tm{};
+    if (!LocalTm(t, &tm))
+        return {};
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buffer;
+}
+
+bool TimeFromText(std::string_view text, time32_t* out)
+{
+    // Exactly "yyyy-MM-dd HH:mm:ss".
+    static constexpr std::string_view pattern = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i])
+            return false;
+    }
+    auto number = [&](std::size_t pos, std::size_t len) {
+        int v = 0;
+        for (std::size_t i = pos; i < pos + len; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!IsRealDateTime(year, month, day, hour, minute, second))
+        return false;
+    const auto t = LocalFieldsToTime(year, month, day, hour, minute, second);
+    if (!t)
+        return false;
+    *out = *t;
+    return true;
+}
+
+int StrToInt(std::string_view text)
+{
+    return ReadLeadingInteger(text);
+}
+
+std::int32_t StrToLong(std::string_view text)
+{
+    return ReadLeadingInteger(text);
+}
+
+double StrToDouble(std::string_view text)
+{
+    // strtod needs a terminated text; the text ends at a zero byte anyway.
+    const std::string copy(text.substr(0, text.find('\0')));
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+time32_t CurrentTime()
+{
+    std::int64_t now;
+    if (const auto& clock = TestClock())
+        now = clock();
+    else
+        now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    if (now > kTimeMax)
+        return static_cast<time32_t>(kTimeMax);
+    if (now < kTimeMin)
+        return static_cast<time32_t>(kTimeMin);
+    return static_cast<time32_t>(now);
+}
+
+void SetClockForTesting(std::function<std::int64_t()> clock)
+{
+    TestClock() = std::move(clock);
+}

@@ -1,0 +1,86 @@
+#include "model/tokenizer.h"
+
+#include <cstring>
+
+CTokenizer& CTokenizer::SetText(const char* text)
+{
+    m_text.assign(text ? text : "");
+    m_pos = 0;
+    return *this;
+}
+
+CTokenizer& CTokenizer::SetText(const std::string& text)
+{
+    return SetText(text.c_str());
+}
+
+void CTokenizer::SetSeparators(const char* separators)
+{
+    m_separators.assign(separators ? separators : "");
+}
+
+CTokenizer& CTokenizer::AddSeparator(char c)
+{
+    if (c != '\0')
+        m_separators.push_back(c);
+    return *this;
+}
+
+std::optional<std::string> CTokenizer::NextToken()
+{
+    const std::size_t size = m_text.size();
+    while (m_pos < size && IsSeparator(m_text[m_pos]))
+        ++m_pos;
+    if (m_pos >= size)
+        return std::nullopt;
+    const std::size_t start = m_pos;
+    while (m_pos < size && !IsSeparator(m_text[m_pos]))
+        ++m_pos;
+    // The separator that ends the token stays; the next call drops it.
+    return m_text.substr(start, m_pos - start);
+}
+
+CFieldReader::CFieldReader(const char* text, std::string_view separators)
+    : m_text(text ? text : ""), m_null(text == nullptr), m_atEnd(m_text.empty())
+{
+    // A zero byte can never occur in the text, so it is no separator.
+    for (char c : separators)
+        if (c != '\0')
+            m_separators.push_back(c);
+}
+
+std::string CFieldReader::Next()
+{
+    if (m_atEnd)
+        return {};
+    const std::size_t sep = m_separators.empty() ? std::string::npos : m_text.find_first_of(m_separators, m_pos);
+    if (sep == std::string::npos) {
+        std::string field = m_text.substr(m_pos);
+        m_pos = m_text.size();
+        m_atEnd = true;
+        return field;
+    }
+    std::string field = m_text.substr(m_pos, sep - m_pos);
+    m_pos = sep + 1;
+    // One separator closing the text ends the last field; it opens none.
+    if (m_pos >= m_text.size())
+        m_atEnd = true;
+    return field;
+}
+
+std::vector<std::string> SplitRecords(const char* text, char separator)
+{
+    std::vector<std::string> records;
+    if (!text)
+        return records;
+    CTokenizer tokenizer;
+    tokenizer.SetText(text).AddSeparator(separator);
+    while (auto record = tokenizer.NextToken())
+        records.push_back(std::move(*record));
+    return records;
+}
+
+std::vector<std::string> SplitRecords(const std::string& text, char separator)
+{
+    return SplitRecords(text.c_str(), separator);
+}

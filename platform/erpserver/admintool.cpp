@@ -1,0 +1,330 @@
+#include "admintool.h"
+
+#include "passwords.h"
+#include "records.h"
+#include "store.h"
+
+#include <charconv>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+
+namespace erpserver {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: dorvane-erp [--database PATH] COMMAND [ARGUMENTS]
+
+The admin tool of the ERP server's database.
+
+Commands:
+  init [--host H] [--runtime R] [--environment E] [--demo]
+        Create the database with its schema, two demo companies and the
+        server settings a login must name (defaults: host localhost, runtime
+        program erprun, environment demo). An existing database is brought
+        to the current schema and its data is left as it is.
+  user add NAME --company N [--company N ...]
+        Add a user with the right to work in the given companies.
+  user passwd NAME
+        Change a user's password.
+  help, --help
+        Show this text.
+
+Passwords are asked twice without echo when standard input is a terminal;
+otherwise one line is read from standard input. Only a salted hash of the
+password is stored.
+
+The database is PATH, else $DORVANE_ERP_DATABASE, else
+$XDG_DATA_HOME/dorvane/erp.sqlite (XDG_DATA_HOME defaults to ~/.local/share).
+)";
+
+// Bad use of the tool: exit code 2 with a hint at --help.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command could not be carried out: exit code 1.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DemoCompany {
+    Company company;
+    BoardNumbers numbers;
+};
+
+const DemoCompany kDemoCompanies[] = {
+    {{100, "Brightwater Technical Services", false, true}, {1, 15}},
+    {{200, "Kestrel Installations", false, true}, {1, 30}},
+};
+
+bool HasControlCharacter(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+int ParseCompanyNumber(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw UsageError("not a company number: '" + text + "'");
+    return value;
+}
+
+class AdminTool {
+public:
+    AdminTool(std::istream& in, std::ostream& out, SecretPrompt* prompt) : m_in(in), m_out(out), m_prompt(prompt) {}
+
+    int run(const std::vector<std::string>& args)
+    {
+        std::size_t i = 0;
+        std::string database;
+        for (; i < args.size() && args[i].starts_with("-"); ++i) {
+            if (args[i] == "--help" || args[i] == "-h") {
+                m_out << kUsage;
+                return 0;
+            }
+            if (args[i] != "--database")
+                throw UsageError("unknown option '" + args[i] + "'");
+            if (++i == args.size() || args[i].empty())
+                throw UsageError("--database needs a path");
+            database = args[i];
+        }
+        if (i == args.size())
+            throw UsageError("no command given");
+        const std::string command = args[i++];
+        const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        for (const std::string& arg : rest) {
+            if (arg == "--help" || arg == "-h") {
+                m_out << kUsage;
+                return 0;
+            }
+        }
+        if (command == "help") {
+            m_out << kUsage;
+            return 0;
+        }
+        m_path = database.empty() ? DefaultDatabasePath() : database;
+        if (m_path.empty())
+            throw Failure("cannot tell where the ERP database is: set DORVANE_ERP_DATABASE or HOME");
+        if (command == "init")
+            return init(rest);
+        if (command == "user")
+            return user(rest);
+        throw UsageError("unknown command '" + command + "'");
+    }
+
+private:
+    int init(const std::vector<std::string>& args)
+    {
+        InitOptions options;
+        bool settingsGiven = false;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            if (arg == "--demo") {
+                options.demo = true;
+                continue;
+            }
+            std::string* target = arg == "--host"          ? &options.host
+                                  : arg == "--runtime"     ? &options.runtimeProgram
+                                  : arg == "--environment" ? &options.environment
+                                                           : nullptr;
+            if (!target)
+                throw UsageError("init: unknown argument '" + arg + "'");
+            if (++i == args.size() || args[i].empty())
+                throw UsageError("init: " + arg + " needs a value");
+            *target = args[i];
+            settingsGiven = true;
+        }
+
+        const std::filesystem::path path(m_path);
+        const bool existed = std::filesystem::exists(path);
+        if (!existed && path.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+            if (ec)
+                throw Failure("cannot create the folder " + path.parent_path().string() + ": " + ec.message());
+        }
+
+        std::optional<Store> store;
+        store.emplace(m_path, Store::OpenMode::CreateIfMissing);
+        if (store->versionWhenOpened() > 0) {
+            if (store->versionWhenOpened() < store->version())
+                m_out << "Migrated the ERP database in " << m_path << " from schema version "
+                      << store->versionWhenOpened() << " to " << store->version() << ".\n";
+            else
+                m_out << "The ERP database in " << m_path << " already exists (schema version " << store->version()
+                      << ").\n";
+            m_out << "Its data was left as it is";
+            if (settingsGiven || options.demo)
+                m_out << "; the server settings and demo data asked for were not applied";
+            m_out << ".\n";
+            return 0;
+        }
+        try {
+            InitDatabase(*store, options, m_out);
+        } catch (...) {
+            // Leave no half-made database behind that a second init would keep.
+            store.reset();
+            if (!existed)
+                std::filesystem::remove(path);
+            throw;
+        }
+        m_out << "Created the ERP database in " << m_path << " (schema version " << store->version() << ").\n";
+        return 0;
+    }
+
+    int user(const std::vector<std::string>& args)
+    {
+        if (args.empty())
+            throw UsageError("user: say 'add' or 'passwd'");
+        const std::string& action = args[0];
+        if (action != "add" && action != "passwd")
+            throw UsageError("user: unknown action '" + action + "'");
+        if (args.size() < 2 || args[1].empty() || args[1].starts_with("-"))
+            throw UsageError("user " + action + ": a user name is needed");
+        const std::string& name = args[1];
+        if (HasControlCharacter(name))
+            throw UsageError("user " + action + ": a user name must not contain control characters");
+
+        std::set<int> companies;
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (action != "add" || args[i] != "--company")
+                throw UsageError("user " + action + ": unknown argument '" + args[i] + "'");
+            if (++i == args.size())
+                throw UsageError("user add: --company needs a company number");
+            companies.insert(ParseCompanyNumber(args[i]));
+        }
+        if (action == "add" && companies.empty())
+            throw UsageError("user add: give at least one --company");
+
+        Store store = openExisting();
+        const auto existing = FindUser(store, name);
+        if (action == "add") {
+            if (existing)
+                throw Failure("user '" + name +
+                              "' already exists; to change the password use 'dorvane-erp user passwd " + name + "'");
+            for (int company : companies) {
+                if (!FindCompany(store, company))
+                    throw Failure("company " + std::to_string(company) + " does not exist");
+            }
+        } else if (!existing) {
+            throw Failure("user '" + name + "' does not exist; add it with 'dorvane-erp user add'");
+        }
+
+        std::string password = readNewPassword(name);
+        std::string hash;
+        try {
+            hash = HashPassword(password);
+        } catch (...) {
+            WipeSecret(password);
+            throw;
+        }
+        WipeSecret(password);
+
+        if (action == "passwd") {
+            SetPasswordHash(store, existing->id, hash);
+            m_out << "Changed the password of user '" << name << "'.\n";
+            return 0;
+        }
+        store.transaction([&] {
+            const int id = AddUser(store, name, hash);
+            for (int company : companies)
+                GrantCompany(store, id, company);
+        });
+        m_out << "Added user '" << name << "' with the right to work in ";
+        m_out << (companies.size() == 1 ? "company " : "companies ");
+        const char* separator = "";
+        for (int company : companies) {
+            m_out << separator << company;
+            separator = ", ";
+        }
+        m_out << ".\n";
+        return 0;
+    }
+
+    Store openExisting()
+    {
+        if (!std::filesystem::exists(m_path))
+            throw Failure("there is no ERP database at " + m_path + "; create it with 'dorvane-erp init'");
+        return Store(m_path, Store::OpenMode::ExistingOnly);
+    }
+
+    std::string readNewPassword(const std::string& name)
+    {
+        std::string password;
+        if (m_prompt) {
+            auto first = m_prompt->ask("Password for " + name + ": ");
+            if (!first)
+                throw Failure("no password given");
+            password = std::move(*first);
+            WipeSecret(*first);
+            auto second = m_prompt->ask("Repeat the password: ");
+            const bool same = second && *second == password;
+            if (second)
+                WipeSecret(*second);
+            if (!same) {
+                WipeSecret(password);
+                throw Failure("the passwords do not match");
+            }
+        } else {
+            if (!std::getline(m_in, password))
+                throw Failure("no password given on standard input");
+            if (!password.empty() && password.back() == '\r')
+                password.pop_back();
+        }
+        if (password.empty())
+            throw Failure("an empty password is not allowed");
+        return password;
+    }
+
+    std::istream& m_in;
+    std::ostream& m_out;
+    SecretPrompt* m_prompt;
+    std::string m_path;
+};
+
+}  // namespace
+
+void InitDatabase(Store& store, const InitOptions& options, std::ostream& out)
+{
+    store.transaction([&] {
+        SaveServerSettings(store, ServerSettings{options.host, options.runtimeProgram, options.environment});
+        for (const DemoCompany& demo : kDemoCompanies) {
+            SaveCompany(store, demo.company);
+            SaveBoardNumbers(store, demo.company.number, demo.numbers);
+        }
+        if (options.demo)
+            AddDemoPlanningData(store, out);
+    });
+    out << "Server settings: host " << options.host << ", runtime program " << options.runtimeProgram
+        << ", environment " << options.environment << ".\n";
+    for (const DemoCompany& demo : kDemoCompanies)
+        out << "Company " << demo.company.number << ": " << demo.company.name << ".\n";
+}
+
+int RunAdminTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                 SecretPrompt* prompt)
+{
+    try {
+        return AdminTool(in, out, prompt).run(args);
+    } catch (const UsageError& e) {
+        err << "dorvane-erp: " << e.what() << "\nTry 'dorvane-erp --help' for more information.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "dorvane-erp: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace erpserver

@@ -1,0 +1,45 @@
+// The logic of the `dorvane-erp` admin tool, kept apart from main() so it can
+// be run in-process.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace erpserver {
+
+class Store;
+
+// Asks for a secret without showing it (a terminal with echo off).
+class SecretPrompt {
+public:
+    virtual ~SecretPrompt() = default;
+    // The line typed, or nothing when input ended.
+    virtual std::optional<std::string> ask(const std::string& prompt) = 0;
+};
+
+// What `init` sets up in a new database.
+struct InitOptions {
+    std::string host = "localhost";
+    std::string runtimeProgram = "erprun";
+    std::string environment = "demo";
+    // Also add the demo planning data (see AddDemoPlanningData).
+    bool demo = false;
+};
+
+// Fills a new, migrated database: server settings and the demo companies
+// with their service parameters, then whatever `options` asks for beyond
+// that. Runs in one transaction.
+void InitDatabase(Store& store, const InitOptions& options, std::ostream& out);
+
+// The demo planning data that `init --demo` adds to a new database.
+void AddDemoPlanningData(Store& store, std::ostream& out);
+
+// Runs the tool with `args` (without the program name). Passwords are asked
+// through `prompt` twice when it is given (a terminal), else read as one
+// line from `in`. Returns the process exit code: 0 done, 1 failed, 2 bad use.
+int RunAdminTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                 SecretPrompt* prompt = nullptr);
+
+}  // namespace erpserver

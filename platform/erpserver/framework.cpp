@@ -1,0 +1,63 @@
+#include "framework.h"
+
+#include "session.h"
+#include "store.h"
+
+namespace erpserver {
+
+using com::Args;
+using com::Variant;
+
+namespace {
+constexpr com::DISPID kAttach = 1;
+}
+
+CErpFramework::CErpFramework()
+{
+    defineMethod(kAttach, {com::VT_DISPATCH}, com::VT_BOOL,
+                 [this](const Args& a) { return Variant::Bool(attach(a[0].dispatch())); });
+    registerCompanyMethods(*this);
+    registerMessageMethods(*this);
+}
+
+CErpFramework::~CErpFramework() = default;
+
+bool CErpFramework::attach(const com::Ptr<com::IDispatch>& session)
+{
+    // A new attach starts afresh: no session and no company until it succeeds.
+    m_session = nullptr;
+    m_company.reset();
+    auto* ours = dynamic_cast<CErpSession*>(session.get());
+    if (!ours || !ours->isOpen())
+        return false;
+    m_session = com::Ptr<CErpSession>(ours);
+    m_loginSerial = ours->loginSerial();
+    return true;
+}
+
+bool CErpFramework::isAttached() const
+{
+    return m_session && m_session->isOpen() && m_session->loginSerial() == m_loginSerial;
+}
+
+void CErpFramework::beforeCall(com::DISPID id)
+{
+    if (id != kAttach && !isAttached())
+        throw com::ComError(com::E_ACCESSDENIED);
+}
+
+std::shared_ptr<Store> CErpFramework::store() const
+{
+    if (!isAttached())
+        throw com::ComError(com::E_ACCESSDENIED);
+    return m_session->store();
+}
+
+int CErpFramework::userId() const
+{
+    if (!isAttached())
+        throw com::ComError(com::E_ACCESSDENIED);
+    return m_session->userId();
+}
+
+}  // namespace erpserver

@@ -1,0 +1,56 @@
+// The framework object that answers every query of an attached, logged-in
+// session. Its methods are grouped by area: each area file adds its own with
+// a registerXxxMethods function that the constructor calls.
+#pragma once
+
+#include "platform/com/com.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace erpserver {
+
+class CErpSession;
+class Store;
+
+// Attach (1): DISPATCH session -> BOOL. Every other method fails with
+// E_ACCESSDENIED until an attach succeeded.
+class CErpFramework : public com::DispatchObject {
+public:
+    CErpFramework();
+    ~CErpFramework() override;
+
+    // For the area files: declares one method; the dispatcher checks the
+    // argument count and types before `handler` runs.
+    void addMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
+    {
+        defineMethod(id, std::move(params), result, std::move(handler));
+    }
+
+    // The context of the attached session; valid inside a method handler.
+    std::shared_ptr<Store> store() const;
+    int userId() const;
+
+    // The company that SetCompany accepted last, if any.
+    std::optional<int> currentCompany() const { return m_company; }
+    void setCurrentCompany(int company) { m_company = company; }
+
+protected:
+    void beforeCall(com::DISPID id) override;
+
+private:
+    bool attach(const com::Ptr<com::IDispatch>& session);
+    bool isAttached() const;
+
+    com::Ptr<CErpSession> m_session;
+    unsigned m_loginSerial = 0;
+    std::optional<int> m_company;
+};
+
+// Company check and the company's board numbers.
+void registerCompanyMethods(CErpFramework& framework);
+// ERP message texts by code.
+void registerMessageMethods(CErpFramework& framework);
+
+}  // namespace erpserver

@@ -1,0 +1,72 @@
+#include "session.h"
+
+#include "passwords.h"
+#include "records.h"
+#include "store.h"
+
+namespace erpserver {
+
+using com::Args;
+using com::Variant;
+
+CErpSession::CErpSession()
+{
+    using namespace com;
+    defineMethod(1, {VT_BSTR, VT_I4, VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR, VT_I4, VT_BSTR}, VT_BOOL,
+                 [this](const Args& a) { return Variant::Bool(login(a)); });
+    defineMethod(2, {}, VT_BOOL, [this](const Args&) {
+        if (isLoggedIn())
+            m_open = true;
+        return Variant::Bool(m_open);
+    });
+    defineMethod(3, {}, VT_BOOL, [this](const Args&) { return Variant::Bool(logout()); });
+}
+
+CErpSession::~CErpSession() = default;
+
+bool CErpSession::login(const Args& a)
+{
+    // A new login ends the one before, whatever its outcome.
+    logout();
+    const std::string& host = a[0].bstr();
+    const std::string& userName = a[2].bstr();
+    // The password is read where the caller keeps it and never copied here.
+    const std::string& password = a[3].bstr();
+    const std::string& environment = a[4].bstr();
+    const std::string& runtimeProgram = a[5].bstr();
+    const std::string& commandLine = a[6].bstr();
+    // Arguments 2 and 8 (I4) and 9 (BSTR) are accepted as sent.
+
+    if (commandLine != kSessionCommandLine)
+        return false;
+    try {
+        auto store = std::make_shared<Store>(DefaultDatabasePath(), Store::OpenMode::ExistingOnly);
+        const auto settings = LoadServerSettings(*store);
+        if (!settings || settings->host != host || settings->runtimeProgram != runtimeProgram ||
+            settings->environment != environment)
+            return false;
+        const auto user = FindUser(*store, userName);
+        if (!user || !VerifyPassword(password, user->passwordHash))
+            return false;
+        m_store = std::move(store);
+        m_userId = user->id;
+        m_userName = user->name;
+        ++m_loginSerial;
+        return true;
+    } catch (const StoreError&) {
+        // A missing, broken or too new database refuses the login.
+        return false;
+    }
+}
+
+bool CErpSession::logout()
+{
+    const bool wasLoggedIn = isLoggedIn();
+    m_store.reset();
+    m_userId = 0;
+    m_userName.clear();
+    m_open = false;
+    return wasLoggedIn;
+}
+
+}  // namespace erpserver

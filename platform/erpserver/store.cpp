@@ -1,0 +1,205 @@
+#include "store.h"
+
+#include "migrations.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace erpserver {
+
+namespace {
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string DefaultDatabasePath()
+{
+    if (std::string path = EnvironmentValue("DORVANE_ERP_DATABASE"); !path.empty())
+        return path;
+    // A relative XDG_DATA_HOME is invalid and is ignored, as the XDG rules say.
+    std::filesystem::path base = EnvironmentValue("XDG_DATA_HOME");
+    if (base.empty() || base.is_relative()) {
+        const std::string home = EnvironmentValue("HOME");
+        if (home.empty())
+            return {};
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return (base / "dorvane" / "erp.sqlite").string();
+}
+
+// ---------------------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+        fail("cannot prepare a statement");
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::fail(const char* what) const
+{
+    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(m_db));
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        fail("cannot bind a value");
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text)
+{
+    if (sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail("cannot bind a text");
+    return *this;
+}
+
+bool Statement::step()
+{
+    switch (sqlite3_step(m_stmt)) {
+    case SQLITE_ROW: return true;
+    case SQLITE_DONE: return false;
+    default: fail("statement failed");
+    }
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+std::int64_t Statement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::string Statement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))) : std::string();
+}
+
+void Statement::clear()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+// ---------------------------------------------------------------------------
+
+Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path(path)
+{
+    if (path.empty())
+        throw StoreError("no database path is given");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::CreateIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreError("cannot open the ERP database " + path + ": " + reason);
+    }
+    try {
+        sqlite3_busy_timeout(m_db, 5000);
+        exec("PRAGMA foreign_keys = ON");
+        m_version = m_versionWhenOpened = readVersion();
+        migrate(targetVersion == kLatestVersion ? LatestVersion() : targetVersion);
+    } catch (...) {
+        m_statements.clear();
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+Store::~Store()
+{
+    m_statements.clear();
+    sqlite3_close(m_db);
+}
+
+int Store::LatestVersion()
+{
+    return Migrations().empty() ? 0 : Migrations().back().version;
+}
+
+Statement& Store::prepare(const std::string& sql)
+{
+    auto& slot = m_statements[sql];
+    if (!slot)
+        slot = std::make_unique<Statement>(m_db, sql);
+    else
+        slot->clear();
+    return *slot;
+}
+
+void Store::exec(const std::string& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message ? message : sqlite3_errmsg(m_db);
+        sqlite3_free(message);
+        throw StoreError("statement failed: " + reason);
+    }
+}
+
+void Store::begin()
+{
+    exec("BEGIN IMMEDIATE");
+}
+void Store::commit()
+{
+    exec("COMMIT");
+}
+
+void Store::rollback()
+{
+    // Never throws: it runs while another exception is on its way.
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int Store::readVersion()
+{
+    Statement& query = prepare("PRAGMA user_version");
+    const int version = query.step() ? query.columnInt(0) : 0;
+    query.clear();
+    return version;
+}
+
+void Store::migrate(int targetVersion)
+{
+    if (m_version > LatestVersion())
+        throw StoreError("the ERP database " + m_path + " has schema version " + std::to_string(m_version) +
+                         ", which is newer than this program supports (version " + std::to_string(LatestVersion()) +
+                         ")");
+    for (const Migration& step : Migrations()) {
+        if (step.version <= m_version || step.version > targetVersion)
+            continue;
+        try {
+            transaction([&] {
+                step.apply(*this);
+                // PRAGMA takes no parameters; the number is our own constant.
+                exec("PRAGMA user_version = " + std::to_string(step.version));
+            });
+        } catch (const StoreError& e) {
+            throw StoreError("cannot migrate the ERP database to version " + std::to_string(step.version) + " (" +
+                             step.description + "): " + e.what());
+        }
+        m_version = step.version;
+    }
+}
+
+}  // namespace erpserver

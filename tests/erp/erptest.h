@@ -1,0 +1,79 @@
+// Shared pieces of the gateway's tests: a scripted ERP already connected,
+// a recorder for the connection's message box, and readable comparisons of
+// std::string values.
+#pragma once
+
+#include "erp/erpconnection.h"
+#include "erp/erpui.h"
+#include "model/sessioncontext.h"
+#include "tests/fixtures/scriptederp.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QTest {
+template <> inline char* toString(const std::string& s)
+{
+    return toString(QByteArray::fromStdString(s));
+}
+template <> inline char* toString(const std::vector<std::string>& v)
+{
+    QByteArrayList parts;
+    for (const std::string& s : v)
+        parts << QByteArray::fromStdString(s).toPercentEncoding(" ,()\"#");
+    return qstrdup(("{" + parts.join(" | ") + "}").constData());
+}
+template <> inline char* toString(const std::vector<com::DISPID>& v)
+{
+    QByteArrayList parts;
+    for (com::DISPID id : v)
+        parts << QByteArray::number(id);
+    return qstrdup(("{" + parts.join(", ") + "}").constData());
+}
+}  // namespace QTest
+
+namespace erptest {
+
+// A context with login data and a company.
+inline CSessionContext Context(int company = 7)
+{
+    CSessionContext context;
+    context.m_loginInfo.SetHost("erp-host");
+    context.m_loginInfo.SetRuntime("vrun");
+    context.m_loginInfo.SetUserName("planner");
+    context.m_loginInfo.SetPassword("s3cret");
+    context.m_loginInfo.SetEnvironment("prod");
+    context.m_loginInfo.SetCompany(company);
+    return context;
+}
+
+// A scripted ERP to which the gateway is connected; the connection's own
+// calls are cleared from the record. Disconnects on destruction.
+class ConnectedErp : public fixtures::ScriptedErp {
+public:
+    ConnectedErp()
+    {
+        if (!ErpConnect(Context()))
+            throw std::runtime_error("connecting to the scripted ERP failed");
+        clearCalls();
+    }
+    ~ConnectedErp() { ErpDisconnect(); }
+};
+
+// Records the message boxes of the gateway while it lives.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder()
+    {
+        SetErpMessageBoxHook(
+            [this](const std::string& text, const std::string& caption) { boxes.emplace_back(text, caption); });
+    }
+    ~MessageBoxRecorder() { SetErpMessageBoxHook(nullptr); }
+    std::vector<std::pair<std::string, std::string>> boxes;
+};
+
+}  // namespace erptest
