@@ -94,8 +94,7 @@ VARTYPE Variant::type() const
 }
 
 namespace {
-template <class T, class V>
-const T& expect(const V& v)
+template <class T, class V> const T& expect(const V& v)
 {
     if (const T* p = std::get_if<T>(&v))
         return *p;
@@ -103,11 +102,26 @@ const T& expect(const V& v)
 }
 }  // namespace
 
-std::int16_t Variant::i2() const { return expect<std::int16_t>(m_v); }
-std::int32_t Variant::i4() const { return expect<std::int32_t>(m_v); }
-bool Variant::boolean() const { return expect<BoolValue>(m_v).v; }
-const std::string& Variant::bstr() const { return expect<std::string>(m_v); }
-const Ptr<IDispatch>& Variant::dispatch() const { return expect<Ptr<IDispatch>>(m_v); }
+std::int16_t Variant::i2() const
+{
+    return expect<std::int16_t>(m_v);
+}
+std::int32_t Variant::i4() const
+{
+    return expect<std::int32_t>(m_v);
+}
+bool Variant::boolean() const
+{
+    return expect<BoolValue>(m_v).v;
+}
+const std::string& Variant::bstr() const
+{
+    return expect<std::string>(m_v);
+}
+const Ptr<IDispatch>& Variant::dispatch() const
+{
+    return expect<Ptr<IDispatch>>(m_v);
+}
 
 Variant Variant::coercedTo(VARTYPE vt) const
 {
@@ -135,7 +149,10 @@ Variant Variant::coercedTo(VARTYPE vt) const
     }
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.m_v == b.m_v; }
+bool operator==(const Variant& a, const Variant& b)
+{
+    return a.m_v == b.m_v;
+}
 
 std::string Describe(const Variant& v)
 {
@@ -161,7 +178,10 @@ Variant Call(IDispatch* target, DISPID id, const Args& args, VARTYPE resultType)
 
 // ---------------------------------------------------------------------------
 
-ULONG DispatchObject::AddRef() { return ++m_refs; }
+ULONG DispatchObject::AddRef()
+{
+    return ++m_refs;
+}
 
 ULONG DispatchObject::Release()
 {
@@ -234,13 +254,25 @@ int g_initCount = 0;
 
 }  // namespace
 
-void RegisterClass(const CLSID& clsid, ClassFactory factory) { registry()[clsid] = std::move(factory); }
+void RegisterClass(const CLSID& clsid, ClassFactory factory)
+{
+    registry()[clsid] = std::move(factory);
+}
 
-void UnregisterClass(const CLSID& clsid) { registry().erase(clsid); }
+void UnregisterClass(const CLSID& clsid)
+{
+    registry().erase(clsid);
+}
 
-bool IsClassRegistered(const CLSID& clsid) { return registry().count(clsid) != 0; }
+bool IsClassRegistered(const CLSID& clsid)
+{
+    return registry().count(clsid) != 0;
+}
 
-HRESULT CoInitialize(void*) { return g_initCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(void*)
+{
+    return g_initCount++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize()
 {
@@ -248,7 +280,10 @@ void CoUninitialize()
         --g_initCount;
 }
 
-bool IsInitialized() { return g_initCount > 0; }
+bool IsInitialized()
+{
+    return g_initCount > 0;
+}
 
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, std::uint32_t context, Iid iid, void** out)
 {
@@ -278,6 +313,9 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, std::uint32_t cont
     return object->QueryInterface(iid, out);
 }
 
-HRESULT OleRun(IUnknown* object) { return object ? S_OK : E_POINTER; }
+HRESULT OleRun(IUnknown* object)
+{
+    return object ? S_OK : E_POINTER;
+}
 
 }  // namespace com

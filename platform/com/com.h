@@ -34,8 +34,14 @@ inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 inline constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
 
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
+constexpr bool Succeeded(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool Failed(HRESULT hr)
+{
+    return hr < 0;
+}
 
 // A short, stable name for a result code ("E_POINTER", or hex when unknown).
 std::string DescribeResult(HRESULT hr);
@@ -76,20 +82,24 @@ protected:
 class IDispatch;
 
 // Intrusive smart pointer over AddRef/Release.
-template <class T>
-class Ptr {
+template <class T> class Ptr {
 public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     // Shares p: adds a reference.
-    explicit Ptr(T* p) : m_p(p) { if (m_p) m_p->AddRef(); }
-    Ptr(const Ptr& o) : m_p(o.m_p) { if (m_p) m_p->AddRef(); }
+    explicit Ptr(T* p) : m_p(p)
+    {
+        if (m_p)
+            m_p->AddRef();
+    }
+    Ptr(const Ptr& o) : m_p(o.m_p)
+    {
+        if (m_p)
+            m_p->AddRef();
+    }
     Ptr(Ptr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get()))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
     ~Ptr() { reset(); }
 
     Ptr& operator=(const Ptr& o)
@@ -239,8 +249,7 @@ private:
 };
 
 // Makes a new object of a DispatchObject type, holding one reference.
-template <class T, class... A>
-Ptr<T> MakeObject(A&&... args)
+template <class T, class... A> Ptr<T> MakeObject(A&&... args)
 {
     return Ptr<T>(new T(std::forward<A>(args)...));
 }

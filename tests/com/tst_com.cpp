@@ -165,8 +165,7 @@ void TestCom::registry()
 
     QCOMPARE(CoInitialize(nullptr), S_OK);
     QCOMPARE(CoCreateInstance("Test.Missing", nullptr, 7, IID_IDispatch, &out), REGDB_E_CLASSNOTREG);
-    QCOMPARE(CoCreateInstance(clsid, reinterpret_cast<IUnknown*>(&out), 7, IID_IDispatch, &out),
-             CLASS_E_NOAGGREGATION);
+    QCOMPARE(CoCreateInstance(clsid, reinterpret_cast<IUnknown*>(&out), 7, IID_IDispatch, &out), CLASS_E_NOAGGREGATION);
     QCOMPARE(CoCreateInstance(clsid, nullptr, 0, IID_IDispatch, &out), REGDB_E_CLASSNOTREG);
 
     QCOMPARE(CoCreateInstance(clsid, nullptr, 7, IID_IUnknown, &out), S_OK);
