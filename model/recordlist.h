@@ -1,0 +1,87 @@
+// An ordered list of records held by value, with a read cursor that belongs
+// to the list object (GetFirst/GetNext). Each list of the data model derives
+// from it and decides at which end its Add inserts.
+//
+// Copies take the elements in the same order and start with a fresh cursor;
+// lookups and const iteration never move the cursor, so they can run while a
+// walk is in progress.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <list>
+
+template <class Record> class CRecordList {
+public:
+    using value_type = Record;
+    using const_iterator = typename std::list<Record>::const_iterator;
+
+    CRecordList() = default;
+    CRecordList(const CRecordList& other) : m_items(other.m_items) {}
+    CRecordList& operator=(const CRecordList& other)
+    {
+        if (this != &other) {
+            m_items = other.m_items;
+            m_cursor = m_items.end();
+        }
+        return *this;
+    }
+    ~CRecordList() = default;
+
+    void AddHead(const Record& record) { m_items.push_front(record); }
+    void AddTail(const Record& record) { m_items.push_back(record); }
+
+    // Moves the cursor to the head, then works as GetNext; false when empty.
+    bool GetFirst(Record& out)
+    {
+        m_cursor = m_items.begin();
+        return GetNext(out);
+    }
+    // Copies the element at the cursor and advances; false past the end (and
+    // before the first GetFirst).
+    bool GetNext(Record& out)
+    {
+        if (m_cursor == m_items.end()) {
+            return false;
+        }
+        out = *m_cursor;
+        ++m_cursor;
+        return true;
+    }
+    // Element `index` counted from the head; false (out untouched) outside
+    // 0..count-1.
+    bool GetAt(int index, Record& out) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_items.size()) {
+            return false;
+        }
+        out = *std::next(m_items.begin(), index);
+        return true;
+    }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    bool IsEmpty() const { return m_items.empty(); }
+    void RemoveAll()
+    {
+        m_items.clear();
+        m_cursor = m_items.end();
+    }
+
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+
+protected:
+    // The first element that satisfies `match`, found without the cursor.
+    template <class Match> const Record* FindFirst(Match match) const
+    {
+        for (const Record& item : m_items) {
+            if (match(item)) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::list<Record> m_items;
+    typename std::list<Record>::iterator m_cursor = m_items.end();
+};
