@@ -7,7 +7,7 @@ DORVANE_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libsodium-dev
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 dorvane_install_packages() {
@@ -29,6 +29,19 @@ dorvane_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The tests read numbers under a locale with a decimal comma, to show that
+# the process locale never changes how ERP numbers are read.
+dorvane_test_locales() {
+  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    return 0
+  fi
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 # dorvane_build FOLDER CMAKE-ARGS...
