@@ -103,7 +103,7 @@ void Failed(const ErpFrame& frame) noexcept
 
 }  // namespace erpcall_detail
 
-int ErpPaging(ErpPage& page, const std::function<ErpKey(const std::string& record)>& onRecord)
+int ErpPaging(ErpPage& page, const std::function<std::optional<ErpKey>(const std::string& record)>& onRecord)
 {
     if (!page.answer || !page.more)
         throw com::ComError(com::E_POINTER);
@@ -123,8 +123,12 @@ int ErpPaging(ErpPage& page, const std::function<ErpKey(const std::string& recor
 
         const ErpKey before = page.key;
         const std::vector<std::string> records = ErpRecords(page.answer->GetText());
-        for (const std::string& record : records)
-            page.key = onRecord(record);
+        for (const std::string& record : records) {
+            std::optional<ErpKey> key = onRecord(record);
+            if (!key)
+                return 0;
+            page.key = std::move(*key);
+        }
         if (more != 0 && (records.empty() || page.key == before))
             return 0;  // the next round would bring the same again
     }

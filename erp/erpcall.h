@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -189,10 +190,11 @@ struct ErpPage {
 // Calls the method with first-call flag, key and args while it is the first
 // round or more records are reported. onRecord handles one record text (its
 // parse, detail calls and insertion) and answers that record's restart key,
-// which the next round sends. Answers 1 at the end of the list, and 0 when
-// more are reported but a round brought no record or did not move the key
-// (the ERP would answer the same again). Failures are thrown.
-int ErpPaging(ErpPage& page, const std::function<ErpKey(const std::string& record)>& onRecord);
+// which the next round sends, or no key to stop the list with 0 at once.
+// Answers 1 at the end of the list, and 0 when more are reported but a round
+// brought no record or did not move the key (the ERP would answer the same
+// again). Failures are thrown.
+int ErpPaging(ErpPage& page, const std::function<std::optional<ErpKey>(const std::string& record)>& onRecord);
 
 enum class ErpInsert { Head, Tail };
 
@@ -201,33 +203,43 @@ struct ErpListOptions {
     bool clearFirst = true;
 };
 
-// The paging loop into a list of records (RemoveAll, AddHead, AddTail). One
-// working record serves the whole loop: parse(record&, text) reads a record
-// text into it, detail(record&) may complete it with further calls, then a
-// copy goes into the list and keyOf(record) gives the restart key. A record
-// whose detail call fails is not added. In an operation's body:
+// The paging loop into a list of records (RemoveAll, AddHead, AddTail). Each
+// listed item starts from a fresh record, so nothing of the previous item
+// survives in it: parse(record&, text) reads the record text, keyOf(record)
+// gives the restart key from what was listed, and detail(record&) may then
+// complete the record with further calls before a copy goes into the list.
+// A detail that fails by throwing fails the list; a detail that answers
+// false (a full operation that reported its own failure) ends the list with
+// 0. Either way that item is not added. In an operation's body:
 //
 //     ErpTextHolder unread, answer;
 //     ErpNumberHolder more;
 //     ErpPage page{94, {""}, {unread, answer, more}, &answer, &more};
 //     return ErpPagedList<CServiceCenterRecord>(
 //         page, list, {ErpInsert::Head},
-//         [](CServiceCenterRecord& r, const std::string& text) { r.Parse(text); },
+//         [](CServiceCenterRecord& r, const std::string& text) { r.Parse(text.c_str()); },
 //         [](const CServiceCenterRecord& r) { return ErpKey{r.GetCode()}; });
 template <class Record, class List, class Parse, class KeyOf, class Detail = std::nullptr_t>
 int ErpPagedList(ErpPage page, List* list, ErpListOptions options, Parse parse, KeyOf keyOf, Detail detail = nullptr)
 {
     if (options.clearFirst)
         list->RemoveAll();
-    Record working{};
-    return ErpPaging(page, [&](const std::string& text) {
+    return ErpPaging(page, [&](const std::string& text) -> std::optional<ErpKey> {
+        Record working{};
         parse(working, text);
-        if constexpr (!std::is_same_v<Detail, std::nullptr_t>)
+        ErpKey key(keyOf(working));
+        if constexpr (std::is_same_v<Detail, std::nullptr_t>) {
+            // no detail read
+        } else if constexpr (std::is_same_v<decltype(detail(working)), bool>) {
+            if (!detail(working))
+                return std::nullopt;
+        } else {
             detail(working);
+        }
         if (options.insert == ErpInsert::Head)
             list->AddHead(working);
         else
             list->AddTail(working);
-        return ErpKey(keyOf(working));
+        return key;
     });
 }

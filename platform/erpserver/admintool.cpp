@@ -5,6 +5,9 @@
 #include "store.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -20,11 +23,16 @@ constexpr const char* kUsage = R"(Usage: dorvane-erp [--database PATH] COMMAND [
 The admin tool of the ERP server's database.
 
 Commands:
-  init [--host H] [--runtime R] [--environment E] [--demo]
+  init [--host H] [--runtime R] [--environment E]
+       [--demo [--scale N] [--seed N] [--now TIME]]
         Create the database with its schema, two demo companies and the
         server settings a login must name (defaults: host localhost, runtime
         program erprun, environment demo). An existing database is brought
         to the current schema and its data is left as it is.
+        --demo adds a service department's planning data to both companies;
+        --scale multiplies its engineers, configurations and orders, --seed
+        chooses another variant of it, and --now places it around TIME
+        (seconds since 1970, or YYYY-MM-DD) instead of the current time.
   user add NAME --company N [--company N ...]
         Add a user with the right to work in the given companies.
   user passwd NAME
@@ -81,6 +89,34 @@ int ParseCompanyNumber(const std::string& text)
     return value;
 }
 
+int ParseNumber(const std::string& option, const std::string& text, int low, int high)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high)
+        throw UsageError(option + ": not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": '" +
+                         text + "'");
+    return value;
+}
+
+// Seconds since 1970, or a date YYYY-MM-DD (local midnight).
+std::int64_t ParseTime(const std::string& text)
+{
+    int year = 0, month = 0, day = 0;
+    char dash1 = 0, dash2 = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c", &year, &dash1, &month, &dash2, &day, &rest) == 5 && dash1 == '-' &&
+        dash2 == '-' && month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 1971 && year <= 2037) {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&tm));
+    }
+    return ParseNumber("--now", text, 0, INT32_MAX);
+}
+
 class AdminTool {
 public:
     AdminTool(std::istream& in, std::ostream& out, SecretPrompt* prompt) : m_in(in), m_out(out), m_prompt(prompt) {}
@@ -128,11 +164,25 @@ private:
     int init(const std::vector<std::string>& args)
     {
         InitOptions options;
+        options.demoOptions.now = static_cast<std::int64_t>(std::time(nullptr));
         bool settingsGiven = false;
+        bool demoShaped = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& arg = args[i];
             if (arg == "--demo") {
                 options.demo = true;
+                continue;
+            }
+            if (arg == "--scale" || arg == "--seed" || arg == "--now") {
+                if (++i == args.size() || args[i].empty())
+                    throw UsageError("init: " + arg + " needs a value");
+                if (arg == "--scale")
+                    options.demoOptions.scale = ParseNumber(arg, args[i], 1, 1000);
+                else if (arg == "--seed")
+                    options.demoOptions.seed = static_cast<std::uint64_t>(ParseNumber(arg, args[i], 0, INT32_MAX));
+                else
+                    options.demoOptions.now = ParseTime(args[i]);
+                demoShaped = true;
                 continue;
             }
             std::string* target = arg == "--host"          ? &options.host
@@ -146,6 +196,8 @@ private:
             *target = args[i];
             settingsGiven = true;
         }
+        if (demoShaped && !options.demo)
+            throw UsageError("init: --scale, --seed and --now shape the demo data and need --demo");
 
         const std::filesystem::path path(m_path);
         const bool existed = std::filesystem::exists(path);
@@ -305,7 +357,7 @@ void InitDatabase(Store& store, const InitOptions& options, std::ostream& out)
             SaveBoardNumbers(store, demo.company.number, demo.numbers);
         }
         if (options.demo)
-            AddDemoPlanningData(store, out);
+            AddDemoPlanningData(store, options.demoOptions, out);
     });
     out << "Server settings: host " << options.host << ", runtime program " << options.runtimeProgram
         << ", environment " << options.environment << ".\n";

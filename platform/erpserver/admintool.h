@@ -2,6 +2,7 @@
 // be run in-process.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,6 +20,16 @@ public:
     virtual std::optional<std::string> ask(const std::string& prompt) = 0;
 };
 
+// What the demo planning data is made from: the same options give the same
+// data.
+struct DemoOptions {
+    std::uint64_t seed = 1;
+    // Multiplies engineers, sites, configurations and orders.
+    int scale = 1;
+    // The reference time, seconds since 1970; the data lies around it.
+    std::int64_t now = 0;
+};
+
 // What `init` sets up in a new database.
 struct InitOptions {
     std::string host = "localhost";
@@ -26,6 +37,7 @@ struct InitOptions {
     std::string environment = "demo";
     // Also add the demo planning data (see AddDemoPlanningData).
     bool demo = false;
+    DemoOptions demoOptions;
 };
 
 // Fills a new, migrated database: server settings and the demo companies
@@ -34,7 +46,7 @@ struct InitOptions {
 void InitDatabase(Store& store, const InitOptions& options, std::ostream& out);
 
 // The demo planning data that `init --demo` adds to a new database.
-void AddDemoPlanningData(Store& store, std::ostream& out);
+void AddDemoPlanningData(Store& store, const DemoOptions& options, std::ostream& out);
 
 // Runs the tool with `args` (without the program name). Passwords are asked
 // through `prompt` twice when it is given (a terminal), else read as one

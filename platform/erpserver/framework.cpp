@@ -18,6 +18,9 @@ CErpFramework::CErpFramework()
                  [this](const Args& a) { return Variant::Bool(attach(a[0].dispatch())); });
     registerCompanyMethods(*this);
     registerMessageMethods(*this);
+    registerSettingMethods(*this);
+    registerReferenceMethods(*this);
+    registerBoardMethods(*this);
 }
 
 CErpFramework::~CErpFramework() = default;

@@ -52,5 +52,13 @@ private:
 void registerCompanyMethods(CErpFramework& framework);
 // ERP message texts by code.
 void registerMessageMethods(CErpFramework& framework);
+// Named settings per company and user.
+void registerSettingMethods(CErpFramework& framework);
+// Status tables, time scale, service procedures, centres, areas, engineers
+// and configurations.
+void registerReferenceMethods(CErpFramework& framework);
+// Orders, activities and planned activities of the board's rows, and the
+// single reads.
+void registerBoardMethods(CErpFramework& framework);
 
 }  // namespace erpserver

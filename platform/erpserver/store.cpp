@@ -118,6 +118,10 @@ Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path
         exec("PRAGMA foreign_keys = ON");
         m_version = m_versionWhenOpened = readVersion();
         migrate(targetVersion == kLatestVersion ? LatestVersion() : targetVersion);
+        // Write-ahead logging: readers do not wait for a writer, and a read
+        // costs fewer file-system calls. Where the file system cannot do it
+        // the database stays in its journal mode.
+        sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     } catch (...) {
         m_statements.clear();
         sqlite3_close(m_db);
@@ -158,17 +162,35 @@ void Store::exec(const std::string& sql)
 
 void Store::begin()
 {
-    exec("BEGIN IMMEDIATE");
+    // The outermost level is a write transaction; nested levels are
+    // savepoints inside it.
+    if (m_transactionDepth == 0)
+        exec("BEGIN IMMEDIATE");
+    else
+        exec("SAVEPOINT level" + std::to_string(m_transactionDepth));
+    ++m_transactionDepth;
 }
+
 void Store::commit()
 {
-    exec("COMMIT");
+    if (m_transactionDepth == 1)
+        exec("COMMIT");
+    else
+        exec("RELEASE level" + std::to_string(m_transactionDepth - 1));
+    --m_transactionDepth;
 }
 
 void Store::rollback()
 {
     // Never throws: it runs while another exception is on its way.
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const std::string name = "level" + std::to_string(m_transactionDepth);
+        sqlite3_exec(m_db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+    }
 }
 
 int Store::readVersion()

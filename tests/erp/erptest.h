@@ -51,6 +51,34 @@ inline CSessionContext Context(int company = 7)
     return context;
 }
 
+// A context whose selection sets every filter to a value of its own, so an
+// argument list shows where each one went: centre C10, area A20, engineers
+// E100 to E200, configurations CF1 to CF9, dates 1700000000 to 1710000000,
+// order statuses 5, 15, 23 and 35 wanted (10, 20, 25 not), blocked orders
+// wanted, planned-activity statuses 5 and 15 wanted (10 not).
+inline CSessionContext SelectionContext(int company = 7)
+{
+    CSessionContext context = Context(company);
+    CSelection& s = context.m_selection;
+    s.SetServiceCenter(std::string("C10"));
+    s.SetServiceArea(std::string("A20"));
+    s.SetEmployeeFrom(std::string("E100"));
+    s.SetEmployeeTo(std::string("E200"));
+    s.SetConfigurationFrom(std::string("CF1"));
+    s.SetConfigurationTo(std::string("CF9"));
+    s.SetFromTime(1700000000);
+    s.SetToTime(1710000000);
+    for (int code : {5, 15, 23, 35})
+        s.SetOrderStatus(code, 1);
+    for (int code : {10, 20, 25})
+        s.SetOrderStatus(code, 0);
+    s.SetBlocked(1);
+    s.SetPlannedActivityStatus(5, 1);
+    s.SetPlannedActivityStatus(10, 0);
+    s.SetPlannedActivityStatus(15, 1);
+    return context;
+}
+
 // A scripted ERP to which the gateway is connected; the connection's own
 // calls are cleared from the record. Disconnects on destruction.
 class ConnectedErp : public fixtures::ScriptedErp {

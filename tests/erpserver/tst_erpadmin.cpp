@@ -8,10 +8,13 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+#include <ctime>
 #include <deque>
 #include <sstream>
 
 using namespace erptest;
+using erpserver::Statement;
 using erpserver::Store;
 
 namespace {
@@ -69,6 +72,58 @@ bool CanLogIn(const std::string& path, const LoginData& login)
     return bool(OpenSession(login));
 }
 
+constexpr std::int64_t kDemoNow = 1749559800;  // 10 June 2025, 12:50 UTC
+
+// Central European time, without tzdata.
+void UseFixedTimeZone()
+{
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+}
+
+// A new database with demo data made from `options`.
+void MakeDemoDatabase(const std::string& path, const erpserver::DemoOptions& options)
+{
+    Store store(path, Store::OpenMode::CreateIfMissing);
+    erpserver::InitOptions init;
+    init.demo = true;
+    init.demoOptions = options;
+    std::ostringstream out;
+    erpserver::InitDatabase(store, init, out);
+}
+
+// Everything the board reads, as one text.
+std::string DemoDigest(const std::string& path)
+{
+    Store store(path, Store::OpenMode::ExistingOnly);
+    std::string digest;
+    for (const char* sql : {
+             "SELECT group_concat(code || name || foreman || service_area || service_car, ';') FROM employees",
+             "SELECT group_concat(code || description || responsible_engineer || location_address, ';')"
+             " FROM configurations",
+             "SELECT group_concat(number || configuration || status || engineer || planned_start || planned_finish"
+             " || blocked || emergency || interrupted || description, ';') FROM orders",
+             "SELECT group_concat(order_number || line || status || engineer || planned_start, ';') FROM activities",
+             "SELECT group_concat(configuration || activity || activity_number || status || planned_start, ';')"
+             " FROM planned_activities",
+             "SELECT group_concat(code || name || street || postcode || city, ';') FROM addresses",
+         }) {
+        Statement& q = store.prepare(sql);
+        if (q.step())
+            digest += q.columnText(0) + "\n";
+        q.clear();
+    }
+    return digest;
+}
+
+std::int64_t Count(Store& store, const std::string& sql)
+{
+    Statement& q = store.prepare(sql);
+    const std::int64_t n = q.step() ? q.columnInt64(0) : -1;
+    q.clear();
+    return n;
+}
+
 }  // namespace
 
 class TestErpAdmin : public QObject {
@@ -85,6 +140,9 @@ private slots:
     void badUse_data();
     void badUse();
     void terminalPromptAsksTwice();
+    void demoDataIsReproducible();
+    void demoDataCoversTheBoard();
+    void demoDataThroughTheTool();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +252,13 @@ void TestErpAdmin::badUse_data()
     QTest::newRow("unknown option") << QStringList{"--verbose", "init"} << pw << 2 << "unknown option '--verbose'";
     QTest::newRow("init, value missing") << QStringList{"init", "--host"} << pw << 2 << "--host needs a value";
     QTest::newRow("init, unknown argument") << QStringList{"init", "--port", "1"} << pw << 2 << "unknown argument";
+    QTest::newRow("init, demo shape without --demo") << QStringList{"init", "--scale", "2"} << pw << 2 << "need --demo";
+    QTest::newRow("init, scale not a number")
+        << QStringList{"init", "--demo", "--scale", "lots"} << pw << 2 << "--scale: not a number";
+    QTest::newRow("init, scale zero") << QStringList{"init", "--demo", "--scale", "0"} << pw << 2
+                                      << "--scale: not a number";
+    QTest::newRow("init, now not a time")
+        << QStringList{"init", "--demo", "--now", "yesterday"} << pw << 2 << "--now: not a number";
     QTest::newRow("user, no action") << QStringList{"user"} << pw << 2 << "'add' or 'passwd'";
     QTest::newRow("user add, no name") << QStringList{"user", "add"} << pw << 2 << "a user name is needed";
     QTest::newRow("user add, no company")
@@ -250,6 +315,147 @@ void TestErpAdmin::terminalPromptAsksTwice()
     QVERIFY(user);
     QVERIFY(erpserver::VerifyPassword("same words", user->passwordHash));
     QVERIFY(out.str().find("same words") == std::string::npos);
+}
+
+void TestErpAdmin::demoDataIsReproducible()
+{
+    UseFixedTimeZone();
+    const std::string a = m_dir.filePath("demo-a.sqlite").toStdString();
+    const std::string b = m_dir.filePath("demo-b.sqlite").toStdString();
+    const std::string c = m_dir.filePath("demo-c.sqlite").toStdString();
+    MakeDemoDatabase(a, {7, 1, kDemoNow});
+    MakeDemoDatabase(b, {7, 1, kDemoNow});
+    MakeDemoDatabase(c, {8, 1, kDemoNow});
+    const std::string digest = DemoDigest(a);
+    QVERIFY(digest.size() > 100000);
+    QVERIFY(digest == DemoDigest(b));
+    QVERIFY(digest != DemoDigest(c));
+}
+
+void TestErpAdmin::demoDataCoversTheBoard()
+{
+    UseFixedTimeZone();
+    const std::string path = m_dir.filePath("demo-cover.sqlite").toStdString();
+    MakeDemoDatabase(path, {1, 1, kDemoNow});
+    Store store(path, Store::OpenMode::ExistingOnly);
+    const std::string now = std::to_string(kDemoNow);
+
+    QCOMPARE(Count(store, "SELECT count(*) FROM employees WHERE company = 100"), 40);
+    QVERIFY(Count(store, "SELECT count(*) FROM configurations WHERE company = 100") >= 300);
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE company = 100") >= 300);
+    // Every engineer has work and a foreman or leads others; every order
+    // has at least one activity.
+    QCOMPARE(Count(store, "SELECT count(*) FROM employees e WHERE company = 100 AND NOT EXISTS"
+                          " (SELECT 1 FROM orders o WHERE o.company = 100 AND o.engineer = e.code)"),
+             0);
+    QCOMPARE(Count(store, "SELECT count(*) FROM orders o WHERE NOT EXISTS (SELECT 1 FROM activities a"
+                          " WHERE a.company = o.company AND a.order_number = o.number)"),
+             0);
+    for (int status : {5, 10, 15, 20, 23, 25, 35})
+        QVERIFY2(
+            Count(store, "SELECT count(*) FROM orders WHERE company = 100 AND status = " + std::to_string(status)) > 0,
+            qPrintable(QString::number(status)));
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE company = 100 AND blocked = 1") > 0);
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE company = 100 AND emergency = 1 AND status = 5") > 0);
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE company = 100 AND interrupted = 1 AND status = 15") > 0);
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE status = 15 AND execution_start > 0") > 0);
+    // Released and later orders have actuals, planned and free ones none.
+    QCOMPARE(Count(store, "SELECT count(*) FROM orders WHERE status IN (20, 23, 25) AND execution_finish = 0"), 0);
+    QCOMPARE(Count(store, "SELECT count(*) FROM orders WHERE status IN (5, 10) AND execution_start <> 0"), 0);
+    // Planned maintenance over two years around now, in every status.
+    for (int status : {5, 10, 15})
+        QVERIFY(Count(store, "SELECT count(*) FROM planned_activities WHERE status = " + std::to_string(status)) > 0);
+    QVERIFY(Count(store, "SELECT min(planned_start) FROM planned_activities") < kDemoNow - 330 * 86400);
+    QVERIFY(Count(store, "SELECT max(planned_start) FROM planned_activities") > kDemoNow + 330 * 86400);
+    // Finished work lies in the past, free work in the future.
+    QCOMPARE(Count(store, "SELECT count(*) FROM orders WHERE status IN (20, 23, 25) AND planned_finish > " + now), 0);
+    // The hatch codes of the board are service procedures.
+    QCOMPARE(Count(store, "SELECT count(*) FROM activities a WHERE NOT EXISTS (SELECT 1 FROM service_procedures p"
+                          " WHERE p.company = a.company AND p.code = a.service_procedure)"),
+             0);
+    // Company 200 has data of its own.
+    QVERIFY(Count(store, "SELECT count(*) FROM orders WHERE company = 200") > 0);
+
+    // --scale multiplies engineers, configurations and orders.
+    const std::string scaled = m_dir.filePath("demo-scaled.sqlite").toStdString();
+    MakeDemoDatabase(scaled, {1, 3, kDemoNow});
+    Store big(scaled, Store::OpenMode::ExistingOnly);
+    QCOMPARE(Count(big, "SELECT count(*) FROM employees WHERE company = 100"), 120);
+    QCOMPARE(Count(big, "SELECT count(*) FROM configurations WHERE company = 100"),
+             3 * Count(store, "SELECT count(*) FROM configurations WHERE company = 100"));
+    QCOMPARE(Count(big, "SELECT count(*) FROM orders WHERE company = 100"),
+             3 * Count(store, "SELECT count(*) FROM orders WHERE company = 100"));
+}
+
+void TestErpAdmin::demoDataThroughTheTool()
+{
+    using com::Variant;
+    UseFixedTimeZone();
+    const QString path = m_dir.filePath("demo-tool.sqlite");
+    const ToolRun init = RunTool(WithDatabase(path, {"init", "--demo", "--seed", "3", "--now", "2025-06-10"}));
+    QCOMPARE(init.exitCode, 0);
+    QVERIFY2(init.out.contains("40 engineers"), qPrintable(init.out));
+    QCOMPARE(RunTool(WithDatabase(path, {"user", "add", "planner", "--company", "100"}), "pw\n").exitCode, 0);
+
+    EnvGuard env("DORVANE_ERP_DATABASE", path.toUtf8());
+    auto framework = AttachedFramework(OpenSession({"localhost", "planner", "pw", "demo", "erprun"}));
+    QVERIFY(framework);
+    QCOMPARE(CallI4(framework, 120, {Variant::I4(100)}), 1);
+
+    // All engineers by pages, then each engineer's orders in the default
+    // selection: last year and this year, every status, blocked ones too.
+    std::vector<std::string> engineers;
+    std::string restart;
+    for (int first = 1, more = 1; more != 0; first = 0) {
+        auto answer = erptest::Create(erpserver::kTextHolderClass);
+        auto moreHolder = erptest::Create(erpserver::kNumberHolderClass);
+        CallI4(framework, 98,
+               {Variant::I4(first), Variant::BStr(restart), Variant::Dispatch(nullptr), Variant::Dispatch(moreHolder),
+                Variant::BStr("ALL"), Variant::BStr("ALL"), Variant::BStr("ALL"), Variant::BStr("ALL"),
+                Variant::Dispatch(answer)});
+        more = HolderValue(moreHolder);
+        const std::string text = HolderText(answer);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\x01', at), text.size());
+            engineers.push_back(text.substr(at, text.find('\x02', at) - at));
+            restart = engineers.back();
+            at = end + 1;
+        }
+    }
+    QCOMPARE(engineers.size(), std::size_t(40));
+    std::tm from{};
+    from.tm_year = 2024 - 1900;
+    from.tm_mday = 1;
+    from.tm_isdst = -1;
+    std::tm to{};
+    to.tm_year = 2025 - 1900;
+    to.tm_mon = 11;
+    to.tm_mday = 31;
+    to.tm_hour = 23;
+    to.tm_isdst = -1;
+    int orders = 0;
+    for (const std::string& engineer : engineers) {
+        auto answer = erptest::Create(erpserver::kTextHolderClass);
+        com::Args args{Variant::I4(1),
+                       Variant::BStr(""),
+                       Variant::Dispatch(nullptr),
+                       Variant::I4(1),
+                       Variant::BStr(engineer),
+                       Variant::BStr("ALL"),
+                       Variant::BStr("ALL"),
+                       Variant::I4(static_cast<int>(std::mktime(&from))),
+                       Variant::I4(static_cast<int>(std::mktime(&to)))};
+        for (int i = 0; i < 7; ++i)
+            args.push_back(Variant::I4(1));
+        args.push_back(Variant::I4(1));
+        args.push_back(Variant::Dispatch(answer));
+        CallI4(framework, 76, args);
+        const std::string text = HolderText(answer);
+        const int count = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\x01'));
+        QCOMPARE(count, 20);
+        orders += count;
+    }
+    QCOMPARE(orders, 800);
 }
 
 QTEST_GUILESS_MAIN(TestErpAdmin)
