@@ -364,7 +364,10 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts)
 
 }  // namespace
 
-void AppendField(std::string& out, std::string_view field) { out += field; }
+void AppendField(std::string& out, std::string_view field)
+{
+    out += field;
+}
 
 void StartRecord(std::string& out)
 {

@@ -810,7 +810,7 @@ void TestErpQueries::activityAnswers()
     QCOMPARE(full[54], std::string("Lift stuck"));  // 59, the order's long text, before 58
     QCOMPARE(full[55], std::string("C1"));
     QCOMPARE(full[56], std::string("Lifts"));  // 60, the first skill's description
-    QCOMPARE(full[63], std::string());  // 67, reserved
+    QCOMPARE(full[63], std::string());         // 67, reserved
     QCOMPARE(full[64], std::string("min"));    // 72
 
     // The line goes as text and is read as a number.
