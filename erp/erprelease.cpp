@@ -1,0 +1,248 @@
+#include "erprelease.h"
+
+#include "erp/erpcall.h"
+#include "erp/erpreplan.h"
+
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+static_assert(std::is_same_v<int, std::int32_t>, "the count takes the ERP's 32-bit answer as it stands");
+
+namespace {
+
+constexpr com::DISPID kReleaseActivity = 2;
+constexpr com::DISPID kOrderActivitiesAssigned = 10;
+constexpr com::DISPID kCheckLocationAddress = 14;
+constexpr com::DISPID kCheckActivityMaterial = 24;
+constexpr com::DISPID kCheckOrderBlocking = 28;
+constexpr com::DISPID kCheckUtilization = 32;
+constexpr com::DISPID kCheckOrderMaterial = 34;
+constexpr com::DISPID kGetActivity = 44;
+constexpr com::DISPID kGetOrder = 72;
+constexpr com::DISPID kListReleaseActivities = 106;
+constexpr com::DISPID kListReleaseOrders = 108;
+constexpr com::DISPID kGetReleaseSwitch = 110;
+constexpr com::DISPID kReleaseEmergencyOrder = 112;
+constexpr com::DISPID kReleaseOrderPlain = 114;
+constexpr com::DISPID kReleaseOrder = 116;
+
+using O = COrderRecord;
+using A = CActivityRecord;
+
+struct Times {
+    time32_t start = 0;
+    time32_t finish = 0;
+};
+
+std::optional<Times> PlannedTimes(const std::string& start, const std::string& finish)
+{
+    const auto s = erptimes::FromField(start);
+    const auto f = erptimes::FromField(finish);
+    if (!s || !f)
+        return std::nullopt;
+    return Times{*s, *f};
+}
+
+// The wait cursor left out; the company is still sent.
+ErpFrame NoCursorFrame(const CSessionContext& context)
+{
+    ErpFrame frame;
+    frame.context = &context;
+    frame.waitCursor = false;
+    return frame;
+}
+
+// Field i of a listed record (split at 0x01 and 0x02), empty when missing.
+std::string ListedValue(const std::vector<std::string>& fields, std::size_t i)
+{
+    return i < fields.size() ? fields[i] : std::string();
+}
+
+// Order number, engineer and planned times, then the method's own
+// arguments, and a text holder whose text comes back on a refusal.
+int ReleaseOrder(const CSessionContext& context, com::DISPID method, const COrderRecord& order,
+                 std::vector<ErpArg> extra, std::string* error)
+{
+    const auto t = PlannedTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder text;
+        std::vector<ErpArg> args{order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), ErpTime(t->start),
+                                 ErpTime(t->finish)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(text);
+        if (ErpInvoke(method, args) != 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+// A check that passes on any nonzero answer.
+int NonzeroCheck(const CSessionContext& context, com::DISPID method, std::vector<ErpArg> args)
+{
+    return ErpRun(context, [&] { return ErpInvoke(method, args) != 0 ? 1 : 0; });
+}
+
+}  // namespace
+
+const char* const kErpOrderNotReleasedText = "Order is not released";
+
+int ErpLoadReleaseOrders(CSessionContext context, int* count, COrderList* list)
+{
+    const CSelection& s = context.m_selection;
+    time32_t from = 0;
+    time32_t to = 0;
+    s.GetFromTime(&from);
+    s.GetToTime(&to);
+    return ErpRun(context, [&] {
+        ErpTextHolder answer;
+        ErpTextHolder unread;
+        ErpNumberHolder more;
+        // The count takes the answer of every listing call as it completes.
+        ErpPage page{kListReleaseOrders,
+                     {""},
+                     {unread, more, s.GetServiceCenterBuffer(), ErpTime(from), ErpTime(to), answer},
+                     &answer,
+                     &more,
+                     count};
+        return ErpPagedList<O>(
+            page, list, {},
+            [](O& r, const std::string& text) { r.SetField(O::kOrderNumber, ListedValue(ErpFields(text), 0)); },
+            [](const O& r) { return ErpKey{r.Field(O::kOrderNumber)}; },
+            [](O& r) {
+                ErpTextHolder detail;
+                ErpInvoke(kGetOrder, {r.Field(O::kOrderNumber), detail});
+                const std::string text = detail.GetText();
+                if (!text.empty())
+                    r.Parse(text.c_str());
+            });
+    });
+}
+
+int ErpLoadReleaseActivities(CSessionContext context, int* count, CActivityList* list)
+{
+    const CSelection& s = context.m_selection;
+    time32_t from = 0;
+    time32_t to = 0;
+    s.GetFromTime(&from);
+    s.GetToTime(&to);
+    return ErpRun(context, [&] {
+        ErpTextHolder answer;
+        ErpTextHolder unread;
+        ErpNumberHolder unreadNumber;
+        ErpNumberHolder more;
+        ErpPage page{kListReleaseActivities,
+                     {"", ErpI4(0)},
+                     {unread, unreadNumber, more, s.GetServiceCenterBuffer(), ErpTime(from), ErpTime(to), answer},
+                     &answer,
+                     &more,
+                     count};
+        return ErpPagedList<A>(
+            page, list, {},
+            [](A& r, const std::string& text) {
+                const std::vector<std::string> fields = ErpFields(text);
+                r.SetField(A::kOrderNumber, ListedValue(fields, 0));
+                r.SetField(A::kActivityLine, ListedValue(fields, 1));
+            },
+            [](const A& r) {
+                return ErpKey{r.Field(A::kOrderNumber), ErpNumberText(r.Field(A::kActivityLine))};
+            },
+            [](A& r) {
+                ErpTextHolder detail;
+                ErpInvoke(kGetActivity, {r.Field(A::kOrderNumber), r.Field(A::kActivityLine), detail});
+                const std::string text = detail.GetText();
+                if (!text.empty())
+                    r.Parse(text.c_str());
+            });
+    });
+}
+
+int ErpReleaseSwitch(CSessionContext context)
+{
+    return ErpRun(NoCursorFrame(context), [&] { return ErpInvoke(kGetReleaseSwitch, {}) == 1 ? 1 : 0; });
+}
+
+int ErpOrderActivitiesAssigned(CSessionContext context, const COrderRecord& order)
+{
+    return ErpRun(NoCursorFrame(context), [&] {
+        return ErpInvoke(kOrderActivitiesAssigned, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) == 1
+                   ? 1
+                   : 0;
+    });
+}
+
+int ErpReleaseOrder(CSessionContext context, const COrderRecord& order, int overwrite, std::string* error)
+{
+    return ReleaseOrder(context, kReleaseOrder, order, {ErpI4(overwrite)}, error);
+}
+
+int ErpReleaseOrderPlain(CSessionContext context, const COrderRecord& order, std::string* error)
+{
+    return ReleaseOrder(context, kReleaseOrderPlain, order, {}, error);
+}
+
+int ErpReleaseEmergencyOrder(CSessionContext context, const COrderRecord& order, std::string* error)
+{
+    const auto t = PlannedTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder text;
+        const std::int32_t answer =
+            ErpInvoke(kReleaseEmergencyOrder, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode),
+                                               ErpTime(t->start), ErpTime(t->finish), text});
+        *error = text.GetText();
+        if (answer == 0 || answer == 1)
+            return 1;
+        if (error->empty())
+            *error = kErpOrderNotReleasedText;
+        return 0;
+    });
+}
+
+int ErpReleaseActivity(CSessionContext context, const CActivityRecord& activity, const std::string& engineerCode,
+                       std::string* error)
+{
+    const auto t = PlannedTimes(activity.Field(A::kPlannedStart), activity.Field(A::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kReleaseActivity,
+                      {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine)), engineerCode,
+                       ErpTime(t->start), ErpTime(t->finish), text}) != 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+int ErpCheckLocationAddress(CSessionContext context, const COrderRecord& order)
+{
+    return ErpRun(NoCursorFrame(context),
+                  [&] { return ErpInvoke(kCheckLocationAddress, {order.Field(O::kOrderNumber)}) != 1 ? 1 : 0; });
+}
+
+int ErpCheckOrderBlocking(CSessionContext context, const COrderRecord& order)
+{
+    return NonzeroCheck(context, kCheckOrderBlocking, {order.Field(O::kOrderNumber)});
+}
+
+int ErpCheckOrderMaterial(CSessionContext context, const COrderRecord& order)
+{
+    return NonzeroCheck(context, kCheckOrderMaterial, {order.Field(O::kOrderNumber)});
+}
+
+int ErpCheckActivityMaterial(CSessionContext context, const CActivityRecord& activity)
+{
+    return NonzeroCheck(context, kCheckActivityMaterial,
+                        {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine))});
+}
+
+int ErpCheckUtilization(CSessionContext context, const COrderRecord& order)
+{
+    return NonzeroCheck(context, kCheckUtilization, {order.Field(O::kOrderNumber)});
+}

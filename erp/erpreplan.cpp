@@ -1,0 +1,353 @@
+#include "erpreplan.h"
+
+#include "erp/erpcall.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr com::DISPID kOrderEngineerQuery = 4;
+constexpr com::DISPID kCheckActivity = 8;
+constexpr com::DISPID kCheckObjectCalendar = 12;
+constexpr com::DISPID kCheckOrder = 16;
+constexpr com::DISPID kCheckActivityOverlap = 18;
+constexpr com::DISPID kCheckOrderOverlap = 20;
+constexpr com::DISPID kCheckPlannedActivity = 22;
+constexpr com::DISPID kCheckActivitySkills = 26;
+constexpr com::DISPID kCheckCalendar = 30;
+constexpr com::DISPID kCheckOrderSkills = 36;
+constexpr com::DISPID kCheckMoveToRow = 38;
+constexpr com::DISPID kGetOrderBoardLine = 90;
+constexpr com::DISPID kSaveActivity = 118;
+constexpr com::DISPID kSaveOrder = 122;
+constexpr com::DISPID kOrderInterruptProceed = 124;
+constexpr com::DISPID kSavePlannedActivity = 126;
+
+using O = COrderRecord;
+using A = CActivityRecord;
+using P = CPlannedActivityRecord;
+
+// The usual frame, whose failure puts the connection-failure text into *error.
+ErpFrame CheckFrame(const CSessionContext& context, std::string* error)
+{
+    ErpFrame frame;
+    frame.context = &context;
+    frame.onFailure = [error] { *error = kErpConnectionFailedText; };
+    return frame;
+}
+
+// No context: no company call and no wait cursor.
+ErpFrame BareFrame()
+{
+    ErpFrame frame;
+    frame.waitCursor = false;
+    return frame;
+}
+
+struct TimePair {
+    time32_t start = 0;
+    time32_t finish = 0;
+};
+
+std::optional<TimePair> FieldTimes(const std::string& start, const std::string& finish)
+{
+    const auto s = erptimes::FromField(start);
+    const auto f = erptimes::FromField(finish);
+    if (!s || !f)
+        return std::nullopt;
+    return TimePair{*s, *f};
+}
+
+std::optional<TimePair> LongTimes(long start, long finish)
+{
+    const auto s = erptimes::FromLong(start);
+    const auto f = erptimes::FromLong(finish);
+    if (!s || !f)
+        return std::nullopt;
+    return TimePair{*s, *f};
+}
+
+std::string TrimRight(std::string text)
+{
+    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+// The planned-activity key and times, as its check and its save send them.
+std::vector<ErpArg> PlannedActivityArgs(const CPlannedActivityRecord& p, const TimePair& t)
+{
+    return {p.Field(P::kConfiguration), p.Field(P::kActivity), ErpNumberText(p.Field(P::kActivityNumber)),
+            ErpTime(t.start), ErpTime(t.finish)};
+}
+
+}  // namespace
+
+const char* const kErpConnectionFailedText =
+    "Failed to connect to the Vesk Environment\n\n- Maybe the server has no connection.\n- Login or  Password is "
+    "incorrect. \n- Host Name or Vrunner Name is incorrect.\n- Company invalid or does not exists.";
+
+namespace erptimes {
+
+std::optional<time32_t> FromField(const std::string& text)
+{
+    std::size_t i = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    while (i < text.size() && space(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit)
+            return std::nullopt;
+    }
+    return FromLong(static_cast<long>(negative ? -value : value));
+}
+
+std::optional<time32_t> FromLong(long seconds)
+{
+    if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<time32_t>(seconds);
+}
+
+}  // namespace erptimes
+
+int ErpCheckMoveToRow(const std::string& orderNumber, const std::string& engineerCode, std::string* message)
+{
+    return ErpRun(BareFrame(), [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kCheckMoveToRow, {orderNumber, engineerCode, text}) != 1)
+            return 0;
+        *message = text.GetText();
+        return 1;
+    });
+}
+
+int ErpOrderEngineerQuery(CSessionContext context, COrderRecord order, CEmployeeRecord employee,
+                          std::string engineerCode)
+{
+    return ErpRun(context, [&] {
+        ErpTextHolder unread;
+        const std::int32_t answer =
+            ErpInvoke(kOrderEngineerQuery,
+                      {order.Field(O::kOrderNumber), employee.Field(CEmployeeRecord::kCode), engineerCode, unread});
+        return answer != 0 ? 1 : 0;
+    });
+}
+
+int ErpCheckOrder(CSessionContext context, const COrderRecord& order, std::string* error)
+{
+    const auto t = FieldTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(CheckFrame(context, error), [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kCheckOrder, {order.Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish),
+                                    order.Field(O::kEngineerCode), text}) != 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+int ErpSaveOrder(CSessionContext context, COrderRecord* order, const std::string& engineerCode, std::string* error)
+{
+    const auto t = FieldTimes(order->Field(O::kPlannedStart), order->Field(O::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder result;
+        ErpTextHolder refusal;
+        if (ErpInvoke(kSaveOrder, {order->Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish), engineerCode,
+                                   result, refusal}) == 0) {
+            *error = refusal.GetText();
+            return 0;
+        }
+        try {
+            order->SetPlannedTimes(result.GetText());
+        } catch (...) {
+            // Saved all the same; the order keeps the times that were sent.
+        }
+        return 1;
+    });
+}
+
+int ErpCheckActivity(CSessionContext context, const CActivityRecord& activity, const std::string& engineerCode,
+                     std::string* error)
+{
+    const auto t = FieldTimes(activity.Field(A::kPlannedStart), activity.Field(A::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(CheckFrame(context, error), [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kCheckActivity, {activity.Field(A::kOrderNumber), activity.Field(A::kActivityLine),
+                                       ErpTime(t->start), ErpTime(t->finish), engineerCode, text}) != 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+int ErpSaveActivity(CSessionContext context, CActivityRecord* activity, const std::string& newEngineerCode,
+                    const std::string& previousEngineerCode, std::string* error)
+{
+    const auto t = FieldTimes(activity->Field(A::kPlannedStart), activity->Field(A::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder result;
+        ErpTextHolder refusal;
+        if (ErpInvoke(kSaveActivity,
+                      {activity->Field(A::kOrderNumber), activity->Field(A::kActivityLine), ErpTime(t->start),
+                       ErpTime(t->finish), newEngineerCode, previousEngineerCode, result, refusal}) == 0) {
+            *error = refusal.GetText();
+            return 0;
+        }
+        try {
+            activity->SetPlannedTimes(result.GetText());
+        } catch (...) {
+            // Saved all the same; the activity keeps the times that were sent.
+        }
+        return 1;
+    });
+}
+
+int ErpCheckPlannedActivity(CSessionContext context, const CPlannedActivityRecord& plannedActivity, std::string* error)
+{
+    const auto t = FieldTimes(plannedActivity.Field(P::kPlannedStart), plannedActivity.Field(P::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(CheckFrame(context, error), [&] {
+        ErpTextHolder text;
+        std::vector<ErpArg> args = PlannedActivityArgs(plannedActivity, *t);
+        args.push_back(text);
+        if (ErpInvoke(kCheckPlannedActivity, args) == 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord& plannedActivity, std::string* answer)
+{
+    const auto t = FieldTimes(plannedActivity.Field(P::kPlannedStart), plannedActivity.Field(P::kPlannedFinish));
+    if (!t)
+        return 0;
+    return ErpRun(context, [&] {
+        ErpTextHolder text;
+        std::vector<ErpArg> args = PlannedActivityArgs(plannedActivity, *t);
+        args.push_back(text);
+        const std::int32_t saved = ErpInvoke(kSavePlannedActivity, args);
+        *answer = text.GetText();
+        return saved == 0 ? 1 : 0;
+    });
+}
+
+int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode)
+{
+    return ErpRun(BareFrame(), [&] {
+        ErpTextHolder line;
+        ErpInvoke(kGetOrderBoardLine, {TrimRight(orderNumber), line});
+        COrderRecord order;
+        order.SetFromTag(line.GetText());
+        const std::string& engineer = order.Field(O::kEngineerCode);
+        if (engineer == newEngineerCode)
+            return 0;
+        return engineer == previousEngineerCode ? 1 : 0;
+    });
+}
+
+int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order)
+{
+    return ErpRun(context,
+                  [&] { return ErpInvoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber)}) != 0 ? 1 : 0; });
+}
+
+int ErpCheckCalendar(CSessionContext context, const COrderRecord& order)
+{
+    const auto start = erptimes::FromField(order.Field(O::kPlannedStart));
+    if (!start)
+        return 0;
+    return ErpRun(context, [&] {
+        return ErpInvoke(kCheckCalendar,
+                         {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), ErpTime(*start)}) != 0
+                   ? 1
+                   : 0;
+    });
+}
+
+int ErpCheckObjectCalendar(CSessionContext context, const COrderRecord& order)
+{
+    const auto t = FieldTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
+    if (!t)
+        return 0;
+    ErpFrame frame;
+    frame.context = &context;
+    frame.waitCursor = false;
+    return ErpRun(frame, [&] {
+        ErpAuxHolder aux;
+        ErpTextHolder unread;
+        return ErpInvoke(kCheckObjectCalendar,
+                         {order.Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish), aux, unread}) != 0
+                   ? 1
+                   : 0;
+    });
+}
+
+int ErpCheckOrderSkills(CSessionContext context, const COrderRecord& order)
+{
+    return ErpRun(context, [&] {
+        return ErpInvoke(kCheckOrderSkills, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) != 0 ? 1 : 0;
+    });
+}
+
+int ErpCheckActivitySkills(CSessionContext context, const CActivityRecord& activity, const std::string& engineerCode)
+{
+    return ErpRun(context, [&] {
+        return ErpInvoke(kCheckActivitySkills, {activity.Field(A::kOrderNumber),
+                                                ErpNumberText(activity.Field(A::kActivityLine)), engineerCode}) != 0
+                   ? 1
+                   : 0;
+    });
+}
+
+int ErpCheckOrderOverlap(CSessionContext context, const std::string& orderNumber, const std::string& engineerCode,
+                         long start, long finish, std::string* error)
+{
+    const auto t = LongTimes(start, finish);
+    if (!t)
+        return 0;
+    return ErpRun(CheckFrame(context, error), [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kCheckOrderOverlap, {orderNumber, engineerCode, ErpTime(t->start), ErpTime(t->finish), text}) !=
+            0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
+
+int ErpCheckActivityOverlap(CSessionContext context, const CActivityRecord& activity, const std::string& engineerCode,
+                            long start, long finish, std::string* error)
+{
+    const auto t = LongTimes(start, finish);
+    if (!t)
+        return 0;
+    return ErpRun(CheckFrame(context, error), [&] {
+        ErpTextHolder text;
+        if (ErpInvoke(kCheckActivityOverlap,
+                      {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine)), engineerCode,
+                       ErpTime(t->start), ErpTime(t->finish), text}) != 0)
+            return 1;
+        *error = text.GetText();
+        return 0;
+    });
+}
