@@ -1,0 +1,20 @@
+// The program's pictures, drawn in code: the splash picture, the legend's
+// bars and markers, the application and document icons and the toolbar
+// buttons.
+#pragma once
+
+#include "platform/afx/afxtypes.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace dorvane {
+
+// A bitmap resource by number (IDB_...); a null pixmap for an unknown one.
+QPixmap LoadBitmapResource(UINT nID);
+// The application icon (IDR_MAINFRAME) or the document icon (IDR_PLANTYPE).
+QIcon LoadIconResource(UINT nID);
+// The picture of a toolbar button, by its command id.
+QIcon ToolBarButtonIcon(UINT nCommand);
+
+}  // namespace dorvane

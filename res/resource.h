@@ -1,0 +1,122 @@
+// Resource numbers of the program: templates, menus, bitmaps, icons, control
+// ids, command ids and strings. The numbers are the ones the handlers and
+// the string table are written against.
+#pragma once
+
+#include "platform/afx/afxtypes.h"
+
+// ---------------------------------------------------------------------------
+// Frames, menus, accelerators, toolbar and icons
+
+inline constexpr UINT IDR_MAINFRAME = 128;  // main frame menu, accelerators, toolbar, application icon
+inline constexpr UINT IDR_PLANTYPE = 129;   // board window menu, document string, document icon
+
+// ---------------------------------------------------------------------------
+// Dialog templates
+
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDD_PROGRESS = 102;
+inline constexpr UINT IDD_LEGEND = 199;
+inline constexpr UINT IDD_LOGIN = 205;
+inline constexpr UINT IDD_CHANGE_COMPANY = 219;
+inline constexpr UINT IDD_NEW_SETTING = 220;
+inline constexpr UINT IDD_SELECT_SETTING = 222;
+inline constexpr UINT IDD_CONNECT = 226;
+
+// ---------------------------------------------------------------------------
+// Bitmaps
+
+inline constexpr UINT IDB_SPLASH = 105;
+inline constexpr UINT IDB_BAR_RED = 194;
+inline constexpr UINT IDB_BAR_YELLOW = 195;
+inline constexpr UINT IDB_BAR_GREEN = 196;
+inline constexpr UINT IDB_MARKER_RIGHT = 211;
+inline constexpr UINT IDB_MARKER_LEFT = 212;
+inline constexpr UINT IDB_MARKER_NOTCHED = 213;
+inline constexpr UINT IDB_MARKER_TRIANGLE = 214;
+inline constexpr UINT IDB_MARKER_POINTED = 215;
+
+// ---------------------------------------------------------------------------
+// Controls
+
+// Login dialog
+inline constexpr int IDC_LOGIN_HOST = 1002;
+inline constexpr int IDC_LOGIN_RUNTIME = 1039;
+inline constexpr int IDC_LOGIN_USERNAME = 1379;
+inline constexpr int IDC_LOGIN_COMPANY = 1382;
+inline constexpr int IDC_LOGIN_ENVIRONMENT = 1402;
+inline constexpr int IDC_LOGIN_PASSWORD = 1403;
+// Select-setting dialog
+inline constexpr int IDC_SELECT_SETTING = 1001;
+inline constexpr int IDC_SELECT_DESCRIPTION = 1135;
+inline constexpr int IDC_SELECT_NEW = 1388;
+// New-setting dialog
+inline constexpr int IDC_NEW_CODE = 1002;
+inline constexpr int IDC_NEW_DESCRIPTION = 1135;
+// Change-company dialog
+inline constexpr int IDC_CHANGE_COMPANY = 1002;
+inline constexpr int IDC_CHANGE_COMPANY_TEXT = 1381;
+// Progress dialog
+inline constexpr int IDC_PROGRESS_BAR = 1003;
+inline constexpr int IDC_PROGRESS_PERCENT = 1004;
+inline constexpr int IDC_PROGRESS_MESSAGE = 1005;
+
+// ---------------------------------------------------------------------------
+// Commands of the board window (handled by its view)
+
+inline constexpr UINT ID_FILE_RELOAD = 32771;
+inline constexpr UINT ID_FILE_PROPERTIES = 32772;
+inline constexpr UINT ID_TIMESCALE_HOUR = 32773;
+inline constexpr UINT ID_TIMESCALE_DAY = 32774;
+inline constexpr UINT ID_TIMESCALE_WEEK = 32775;
+inline constexpr UINT ID_TIMESCALE_MONTH = 32776;
+inline constexpr UINT ID_TIMESCALE_QUARTER = 32777;
+inline constexpr UINT ID_TIMESCALE_YEAR = 32778;
+inline constexpr UINT ID_RESOURCES_ORDERS_BY_EMPLOYEE = 32781;
+inline constexpr UINT ID_BUTTON_DAY = 32782;
+inline constexpr UINT ID_BUTTON_MONTH = 32784;
+inline constexpr UINT ID_BUTTON_QUARTER = 32785;
+inline constexpr UINT ID_BUTTON_HOUR = 32786;
+inline constexpr UINT ID_BUTTON_YEAR = 32787;
+inline constexpr UINT ID_BUTTON_WEEK = 32788;
+inline constexpr UINT ID_RESOURCES_RELEASE_ORDERS = 32789;
+inline constexpr UINT ID_RESOURCES_ACTIVITIES_BY_EMPLOYEE = 32791;
+inline constexpr UINT ID_WINDOW_GET_DEFAULTS = 32796;
+inline constexpr UINT ID_WINDOW_SET_DEFAULTS = 32798;
+inline constexpr UINT ID_RESOURCES_MAINTENANCE_PLANNING = 32799;
+inline constexpr UINT ID_BUTTON_RELOAD = 32805;
+inline constexpr UINT ID_RESOURCES_ORDERS_BY_CONFIGURATION = 32807;
+inline constexpr UINT ID_VIEW_LEGEND = 32808;
+inline constexpr UINT ID_TIMEBLOCK_INTERRUPT = 32811;
+inline constexpr UINT ID_TIMEBLOCK_DETAILS = 32812;
+inline constexpr UINT ID_RESOURCE_DETAILS = 32813;
+inline constexpr UINT ID_TIMEBLOCK_PROCEED = 32814;
+inline constexpr UINT ID_OPTIONS_CHANGE_COMPANY = 32815;
+inline constexpr UINT ID_RESOURCES_RELEASE_ACTIVITIES = 32819;
+inline constexpr UINT ID_BUTTON_RELOAD_SERVICE_CENTERS = 32821;
+inline constexpr UINT ID_FILE_RELOAD_SERVICE_CENTERS = 32822;
+
+// ---------------------------------------------------------------------------
+// Strings
+
+inline constexpr UINT IDP_OLE_INIT_FAILED = 100;
+inline constexpr UINT IDS_PROGRESS_CAPTION = 103;  // "Loading data"
+inline constexpr UINT IDS_APP_TITLE = 128;         // "dorvane"
+inline constexpr UINT IDS_ALL_SERVICE_AREAS = 61446;
+inline constexpr UINT IDS_ALL_SERVICE_CENTERS = 61447;
+inline constexpr UINT IDS_NO_VRUNNER = 61448;
+inline constexpr UINT IDS_NO_HOST = 61449;
+inline constexpr UINT IDS_COMPANY_PANE = 61450;
+inline constexpr UINT IDS_ERROR_CAPTION = 61451;
+inline constexpr UINT IDS_CONNECT_FAILED = 61458;
+inline constexpr UINT IDS_QUESTION_SUFFIX = 61469;
+inline constexpr UINT IDS_UNKNOWN_ERROR = 61470;
+inline constexpr UINT IDS_NO_USERNAME = 61471;
+inline constexpr UINT IDS_NO_PASSWORD = 61472;
+inline constexpr UINT IDS_NO_VRE = 61473;
+inline constexpr UINT IDS_SETTING_EXISTS_OVERWRITE = 61481;
+inline constexpr UINT IDS_SELECT_EXISTING_SETTING = 61482;
+inline constexpr UINT IDS_COMPANY_NOT_CHANGED = 61486;
+inline constexpr UINT IDS_COPY_EXISTING_SETTING = 61488;
+inline constexpr UINT IDS_EMPTY_SETTING = 61489;
+inline constexpr UINT IDS_COMPANY_NOT_ALLOWED = 61490;
