@@ -3,9 +3,9 @@
 #include "app/dorvanedoc.h"
 #include "app/mainfrm.h"
 #include "app/splashwnd.h"
+#include "erp/erpconnection.h"
 #include "platform/afx/doc.h"
 #include "platform/afx/msgbox.h"
-#include "platform/com/com.h"
 #include "res/resource.h"
 #include "res/resources.h"
 
@@ -27,7 +27,7 @@ BOOL CDorvaneApp::InitApplication()
 
 BOOL CDorvaneApp::InitOle()
 {
-    return com::Succeeded(com::CoInitialize(nullptr)) ? TRUE : FALSE;
+    return ErpInitializeAutomation() ? TRUE : FALSE;
 }
 
 BOOL CDorvaneApp::Fail()
@@ -102,7 +102,7 @@ int CDorvaneApp::ExitInstance()
     const int code = CWinApp::ExitInstance();
     if (m_bOleStarted) {
         m_bOleStarted = false;
-        com::CoUninitialize();
+        ErpUninitializeAutomation();
     }
     return code;
 }

@@ -77,6 +77,16 @@ void Login(CLoginInfo& login)
 
 }  // namespace
 
+bool ErpInitializeAutomation()
+{
+    return com::Succeeded(com::CoInitialize(nullptr));
+}
+
+void ErpUninitializeAutomation()
+{
+    com::CoUninitialize();
+}
+
 int ErpConnect(CSessionContext context)
 {
     return ErpConnectLogin(context.m_loginInfo);

@@ -13,6 +13,12 @@
 extern com::Ptr<com::IDispatch> g_erpSession;
 extern com::Ptr<com::IDispatch> g_erpFramework;
 
+// The program's own start and end of the automation layer (counted; each
+// successful start is balanced by one end). The connection starts and ends
+// its own as well.
+bool ErpInitializeAutomation();
+void ErpUninitializeAutomation();
+
 // Logs in with the context's login part (Login, Open, Attach). Answers 1
 // when connected; on any failure, a refused login included, shows "Not
 // connected to framework" (caption "Login") and answers 0. The password is
