@@ -734,6 +734,7 @@ public:
         configurations();
         orders();
         plannedMaintenance();
+        planningCases();
         return m_counts;
     }
 
@@ -1239,6 +1240,10 @@ private:
             int lineStatus = status;
             if (status == 15 && lineFinish < now && i + 1 < lines)
                 lineStatus = 20;
+            // A released order that has not started waits for the detailed
+            // planning of its activities, which releases them one by one.
+            if (status == 15 && start > now)
+                lineStatus = 10;
             const bool lineExecuted = executed && lineStart <= std::max(now, finish);
             const bool lineFinished = lineStatus == 20 || lineStatus == 23 || lineStatus == 25;
             // Now and then a second engineer takes a line of a larger order.
@@ -1413,6 +1418,24 @@ private:
                 }
             }
         }
+    }
+
+    // Cases the random data leaves to chance, so that every check of a
+    // re-plan and a release meets work it refuses for a reason a planner
+    // recognises: the company's release road, and a planned order whose
+    // location address was never entered.
+    void planningCases()
+    {
+        m_store.prepare("INSERT INTO planning_parameters (company, plain_release) VALUES (?1, ?2)")
+            .bind(1, company())
+            .bind(2, company() != 100)
+            .run();
+        m_store
+            .prepare("UPDATE orders SET location_address = '' WHERE company = ?1 AND number ="
+                     " (SELECT min(number) FROM orders WHERE company = ?1 AND status = 10 AND planned_start > ?2)")
+            .bind(1, company())
+            .bind(2, m_clock.now())
+            .run();
     }
 
     Store& m_store;

@@ -21,6 +21,9 @@ CErpFramework::CErpFramework()
     registerSettingMethods(*this);
     registerReferenceMethods(*this);
     registerBoardMethods(*this);
+    registerCheckMethods(*this);
+    registerSaveMethods(*this);
+    registerReleaseMethods(*this);
 }
 
 CErpFramework::~CErpFramework() = default;

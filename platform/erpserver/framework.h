@@ -60,5 +60,12 @@ void registerReferenceMethods(CErpFramework& framework);
 // Orders, activities and planned activities of the board's rows, and the
 // single reads.
 void registerBoardMethods(CErpFramework& framework);
+// The checks of a re-plan and of a release.
+void registerCheckMethods(CErpFramework& framework);
+// The saves of a re-plan, the hand-over of an order's activities, interrupt
+// and proceed.
+void registerSaveMethods(CErpFramework& framework);
+// The release lists and the releases.
+void registerReleaseMethods(CErpFramework& framework);
 
 }  // namespace erpserver

@@ -445,6 +445,28 @@ CREATE TABLE user_settings (
             .run();
 }
 
+// The release road of each company and the pages sent to engineers on
+// emergency releases.
+void CreateReleaseTables(Store& store)
+{
+    store.exec(R"sql(
+CREATE TABLE planning_parameters (
+    company INTEGER PRIMARY KEY REFERENCES companies (number) ON DELETE CASCADE,
+    plain_release INTEGER NOT NULL DEFAULT 0 CHECK (plain_release IN (0, 1))
+);
+CREATE TABLE engineer_pages (
+    company INTEGER NOT NULL,
+    order_number TEXT NOT NULL,
+    engineer TEXT NOT NULL,
+    message TEXT NOT NULL,
+    PRIMARY KEY (company, order_number),
+    FOREIGN KEY (company, order_number) REFERENCES orders (company, number) ON DELETE CASCADE
+);
+CREATE INDEX orders_by_engineer_start ON orders (company, engineer, planned_start);
+CREATE INDEX activities_by_engineer_start ON activities (company, engineer, planned_start);
+)sql");
+}
+
 }  // namespace
 
 const std::vector<Migration>& Migrations()
@@ -453,6 +475,7 @@ const std::vector<Migration>& Migrations()
         {1, "server settings, companies and users", CreateCoreTables},
         {2, "ERP messages", CreateMessages},
         {3, "planning data and named settings", CreatePlanningTables},
+        {4, "release road and engineer pages", CreateReleaseTables},
     };
     return steps;
 }
