@@ -75,6 +75,22 @@ void Login(CLoginInfo& login)
     RequireTrue(answer);
 }
 
+// Logs the session off (when asked), releases both objects and balances the
+// connection's CoInitialize. Lets no failure escape.
+void LogOffAndRelease(bool logOff)
+{
+    if (logOff) {
+        try {
+            com::Call(g_erpSession.get(), kLogout, {}, com::VT_BOOL);
+        } catch (...) {
+            // Logging off a session that is gone or failing changes nothing here.
+        }
+    }
+    g_erpSession = nullptr;
+    g_erpFramework = nullptr;
+    com::CoUninitialize();
+}
+
 }  // namespace
 
 bool ErpInitializeAutomation()
@@ -95,10 +111,12 @@ int ErpConnect(CSessionContext context)
 int ErpConnectLogin(CLoginInfo& login)
 {
     com::CoInitialize(nullptr);
+    bool loggedIn = false;
     try {
         g_erpSession = nullptr;
         g_erpSession = ErpCreateObject(erpclsid::Session);
         Login(login);
+        loggedIn = true;
         RequireTrue(com::Call(g_erpSession.get(), kOpen, {}, com::VT_BOOL));
         g_erpFramework = nullptr;
         g_erpFramework = ErpCreateObject(erpclsid::Framework);
@@ -109,20 +127,16 @@ int ErpConnectLogin(CLoginInfo& login)
         // of the login goes into the message.
     }
     login.ClearPassword();
+    // Nothing of a failed connection stays behind: a session that logged in
+    // is logged off again, and this call's initialisation is balanced.
+    LogOffAndRelease(loggedIn);
     ErpMessageBox("Not connected to framework", "Login");
     return 0;
 }
 
 void ErpDisconnect()
 {
-    try {
-        com::Call(g_erpSession.get(), kLogout, {}, com::VT_BOOL);
-    } catch (...) {
-        // Logging off a session that is gone or failing changes nothing here.
-    }
-    g_erpSession = nullptr;
-    g_erpFramework = nullptr;
-    com::CoUninitialize();
+    LogOffAndRelease(true);
 }
 
 int ErpSetCompany(CSessionContext /*context*/, int company)

@@ -81,10 +81,11 @@ void TestErpConnection::connectFailures_data()
     QTest::newRow("session not created") << 0 << Ids{} << Ids{};
     QTest::newRow("login fails") << 1 << Ids{1} << Ids{};
     QTest::newRow("login refused") << 2 << Ids{1} << Ids{};
-    QTest::newRow("open refused") << 3 << Ids{1, 2} << Ids{};
-    QTest::newRow("framework not created") << 4 << Ids{1, 2} << Ids{};
-    QTest::newRow("attach refused") << 5 << Ids{1, 2} << Ids{1};
-    QTest::newRow("attach fails") << 6 << Ids{1, 2} << Ids{1};
+    // Once the login was accepted, a failure logs the session off again (3).
+    QTest::newRow("open refused") << 3 << Ids{1, 2, 3} << Ids{};
+    QTest::newRow("framework not created") << 4 << Ids{1, 2, 3} << Ids{};
+    QTest::newRow("attach refused") << 5 << Ids{1, 2, 3} << Ids{1};
+    QTest::newRow("attach fails") << 6 << Ids{1, 2, 3} << Ids{1};
 }
 
 void TestErpConnection::connectFailures()
@@ -112,6 +113,10 @@ void TestErpConnection::connectFailures()
     QCOMPARE(boxes.boxes.size(), std::size_t(1));
     QCOMPARE(boxes.boxes[0].first, std::string("Not connected to framework"));
     QCOMPARE(boxes.boxes[0].second, std::string("Login"));
+    // Nothing stays behind.
+    QVERIFY(!g_erpSession && !g_erpFramework);
+    QVERIFY(!com::IsInitialized());
+    QCOMPARE(erp.alive(ErpObject::Session), 0);
 }
 
 void TestErpConnection::passwordIsClearedOnceSent()
