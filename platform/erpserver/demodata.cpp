@@ -1132,9 +1132,12 @@ private:
         if (emergency && day >= 0)
             status = m_rng.chance(50) ? 5 : 15;
         const bool executed = status == 20 || status == 23 || status == 25 || (status == 15 && start <= now);
-        const bool finished = status == 20 || status == 23 || status == 25;
         const bool blocked = (status == 5 || status == 10) && m_rng.chance(6);
         const bool interrupted = status == 15 && start <= now && m_rng.chance(25);
+        // A released order whose planned work lies behind us has been carried
+        // out and waits to be reported complete, unless it was interrupted.
+        const bool finished =
+            status == 20 || status == 23 || status == 25 || (status == 15 && finish <= now && !interrupted);
 
         const std::int64_t orderDate =
             emergency ? start - kHour * m_rng.between(1, 3) : start - kDay * m_rng.between(2, 30);
@@ -1144,7 +1147,12 @@ private:
                                   : procedure == kMaintenance ? 480
                                                               : 720;
         const std::int64_t executionStart = executed ? start + 60 * m_rng.between(-10, 20) : 0;
-        const std::int64_t executionFinish = finished ? finish + 60 * m_rng.between(-20, 40) : 0;
+        // Completed work draws its finish from the generator; released work
+        // that is done varies by its start instead, so the rest of the
+        // generated department stays the same for a given seed.
+        const std::int64_t executionFinish = !finished      ? 0
+                                             : status != 15 ? finish + 60 * m_rng.between(-20, 40)
+                                                            : finish + 60 * ((start / 60) % 31 - 10);
         std::string description;
         switch (procedure) {
         case kMaintenance:
