@@ -210,7 +210,13 @@ private:
 
         std::optional<Store> store;
         store.emplace(m_path, Store::OpenMode::CreateIfMissing);
-        if (store->versionWhenOpened() > 0) {
+        // A database whose schema stands but which has no server settings
+        // is what an interrupted init leaves behind: set it up now, rather
+        // than keep a database that refuses every login.
+        const bool setUp = store->versionWhenOpened() > 0 && LoadServerSettings(*store).has_value();
+        if (store->versionWhenOpened() > 0 && !setUp)
+            m_out << "The ERP database in " << m_path << " was not set up completely; setting it up now.\n";
+        if (setUp) {
             if (store->versionWhenOpened() < store->version())
                 m_out << "Migrated the ERP database in " << m_path << " from schema version "
                       << store->versionWhenOpened() << " to " << store->version() << ".\n";

@@ -134,6 +134,7 @@ private slots:
     void cleanupTestCase();
 
     void initAddUserAndLogIn();
+    void interruptedInitIsCompleted();
     void userPasswd();
     void databaseFromEnvironment();
     void help();
@@ -206,6 +207,22 @@ void TestErpAdmin::initAddUserAndLogIn()
     Store store(path.toStdString(), Store::OpenMode::ExistingOnly);
     QCOMPARE(LoadServerSettings(store)->host, std::string("erp.example"));
     QVERIFY(FindUser(store, "dispatcher"));
+    QCOMPARE(ListCompanies(store).size(), std::size_t(2));
+}
+
+void TestErpAdmin::interruptedInitIsCompleted()
+{
+    // The schema was made, then the init stopped before its data.
+    const QString path = m_dir.filePath("interrupted.sqlite");
+    {
+        Store store(path.toStdString(), Store::OpenMode::CreateIfMissing);
+    }
+
+    const ToolRun init = RunTool(WithDatabase(path, {"init"}));
+    QCOMPARE(init.exitCode, 0);
+    QVERIFY2(init.out.contains("not set up completely"), qPrintable(init.out));
+    Store store(path.toStdString(), Store::OpenMode::ExistingOnly);
+    QVERIFY(LoadServerSettings(store).has_value());
     QCOMPARE(ListCompanies(store).size(), std::size_t(2));
 }
 
