@@ -456,6 +456,11 @@ BOOL CWnd::Attach(HWND hWnd, bool owns)
     m_bOwnsWidget = owns;
     Attached().insert(hWnd, this);
     m_pConnections = std::make_unique<QObject>();
+    // A widget that Qt deletes before it is detached takes its entry along.
+    QObject::connect(hWnd, &QObject::destroyed, m_pConnections.get(), [this, hWnd] {
+        if (Attached().value(hWnd) == this)
+            Attached().remove(hWnd);
+    });
     InstallEventBridge();
     return TRUE;
 }
@@ -464,7 +469,7 @@ HWND CWnd::Detach()
 {
     QWidget* widget = m_hWnd.data();
     if (m_pBridge != nullptr) {
-        static_cast<CWndEventBridge*>(m_pBridge)->Disown();
+        static_cast<CWndEventBridge*>(m_pBridge.data())->Disown();
         if (widget != nullptr) {
             widget->removeEventFilter(m_pBridge);
         }

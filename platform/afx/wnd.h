@@ -263,7 +263,7 @@ private:
 
     QPointer<QWidget> m_hWnd;
     bool m_bOwnsWidget = false;
-    QObject* m_pBridge = nullptr;             // event filter on the widget, owned by it
+    QPointer<QObject> m_pBridge;              // event filter on the widget, owned by it
     std::unique_ptr<QObject> m_pConnections;  // context of signal connections
     std::map<UINT_PTR, int> m_timers;         // our id -> Qt timer id
     std::vector<QPointer<QWidget>> m_hookedControls;
