@@ -1,6 +1,7 @@
 // List controls, date-time pickers, image lists and the colour chooser, on a
 // modeless dialog as the release lists use them.
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/textprint.h"
 
 #include "ui_testcontrols.h"
 
@@ -13,22 +14,6 @@
 
 #include <cstdlib>
 #include <ctime>
-
-// Readable failure messages for the texts these tests compare.
-namespace QTest {
-template <> inline char* toString(const std::string& text)
-{
-    return qstrdup(QByteArray::fromStdString(text).toPercentEncoding(" ").constData());
-}
-template <> inline char* toString(const std::vector<std::string>& texts)
-{
-    QByteArray out = "{";
-    for (const std::string& text : texts) {
-        out += (out.size() > 1 ? ", " : "") + QByteArray::fromStdString(text).toPercentEncoding(" ");
-    }
-    return qstrdup((out + "}").constData());
-}
-}  // namespace QTest
 
 namespace {
 

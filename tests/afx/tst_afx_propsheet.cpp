@@ -2,6 +2,7 @@
 // refusals, OK / Cancel / Apply reaching the pages, and the holder pattern
 // (a heap sheet deleted before or after its pages).
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/textprint.h"
 
 #include "ui_testpage1.h"
 #include "ui_testpage2.h"
@@ -10,22 +11,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
-
-// Readable failure messages for the texts these tests compare.
-namespace QTest {
-template <> inline char* toString(const std::string& text)
-{
-    return qstrdup(QByteArray::fromStdString(text).toPercentEncoding(" ").constData());
-}
-template <> inline char* toString(const std::vector<std::string>& texts)
-{
-    QByteArray out = "{";
-    for (const std::string& text : texts) {
-        out += (out.size() > 1 ? ", " : "") + QByteArray::fromStdString(text).toPercentEncoding(" ");
-    }
-    return qstrdup((out + "}").constData());
-}
-}  // namespace QTest
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/afx/combobox.h"
+#include "tests/fixtures/textprint.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,22 +8,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Readable failure messages for the texts these tests compare.
-namespace QTest {
-template <> inline char* toString(const std::string& text)
-{
-    return qstrdup(QByteArray::fromStdString(text).toPercentEncoding(" ").constData());
-}
-template <> inline char* toString(const std::vector<std::string>& texts)
-{
-    QByteArray out = "{";
-    for (const std::string& text : texts) {
-        out += (out.size() > 1 ? ", " : "") + QByteArray::fromStdString(text).toPercentEncoding(" ");
-    }
-    return qstrdup((out + "}").constData());
-}
-}  // namespace QTest
 
 namespace {
 

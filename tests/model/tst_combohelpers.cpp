@@ -1,26 +1,11 @@
 #include "model/combohelpers.h"
+#include "tests/fixtures/textprint.h"
 
 #include <QComboBox>
 #include <QTest>
 
 #include <string>
 #include <vector>
-
-// Readable failure messages for the texts these tests compare.
-namespace QTest {
-template <> inline char* toString(const std::string& text)
-{
-    return qstrdup(QByteArray::fromStdString(text).toPercentEncoding(" ").constData());
-}
-template <> inline char* toString(const std::vector<std::string>& texts)
-{
-    QByteArray out = "{";
-    for (const std::string& text : texts) {
-        out += (out.size() > 1 ? ", " : "") + QByteArray::fromStdString(text).toPercentEncoding(" ");
-    }
-    return qstrdup((out + "}").constData());
-}
-}  // namespace QTest
 
 namespace {
 

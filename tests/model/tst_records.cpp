@@ -7,28 +7,13 @@
 #include "model/plannedactivityrecord.h"
 #include "model/selection.h"
 #include "model/servicecenterrecord.h"
+#include "tests/fixtures/textprint.h"
 
 #include <QTest>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// Readable failure messages for the texts these tests compare.
-namespace QTest {
-template <> inline char* toString(const std::string& text)
-{
-    return qstrdup(QByteArray::fromStdString(text).toPercentEncoding(" ").constData());
-}
-template <> inline char* toString(const std::vector<std::string>& texts)
-{
-    QByteArray out = "{";
-    for (const std::string& text : texts) {
-        out += (out.size() > 1 ? ", " : "") + QByteArray::fromStdString(text).toPercentEncoding(" ");
-    }
-    return qstrdup((out + "}").constData());
-}
-}  // namespace QTest
 
 namespace {
 
