@@ -101,8 +101,7 @@ Variant ListOrdersOfConfiguration(CErpFramework& fw, const Args& a)
     q.bind(11, a[15].i4()).bind(12, a[16].i4()).bind(13, pageSize + 1);
     const Page page =
         CollectPage(q, pageSize, [](const Statement& row, std::string& out) { AppendField(out, row.columnText(0)); });
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
+    AnswerPage(answer, more, page);
     return Variant::I4(1);
 }
 
@@ -128,8 +127,7 @@ Variant ListActivitiesOfEmployee(CErpFramework& fw, const Args& a)
         out += kFieldSeparator;
         AppendField(out, row.columnText(1));
     });
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
+    AnswerPage(answer, more, page);
     return Variant::I4(1);
 }
 
@@ -153,8 +151,7 @@ Variant ListPlannedActivitiesOfConfiguration(CErpFramework& fw, const Args& a)
     q.bind(9, WantedStatuses(a, 10, kPlannedStatuses)).bind(10, pageSize + 1);
     const Page page =
         CollectPage(q, pageSize, [&layout](const Statement& row, std::string& out) { layout.append(row, out); });
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
+    AnswerPage(answer, more, page);
     return Variant::I4(1);
 }
 

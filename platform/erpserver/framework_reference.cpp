@@ -68,13 +68,6 @@ void AddTableMethod(CErpFramework& fw, com::DISPID id, std::string sql, int colu
     });
 }
 
-// One page: the answer into `answer`, 1 or 0 into `more`.
-void AnswerPage(const com::Ptr<com::IDispatch>& answer, const com::Ptr<com::IDispatch>& more, const Page& page)
-{
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
-}
-
 // The restart condition of a list keyed by one code: the first call
 // starts at the beginning, later calls strictly after the key.
 constexpr const char* kAfterKey = "(?2 <> 0 OR {key} > ?3)";

@@ -77,8 +77,7 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     q.bind(6, a[0].i4()).bind(7, Code(a[1].bstr())).bind(8, pageSize + 1);
     const Page page =
         CollectPage(q, pageSize, [](const Statement& row, std::string& out) { AppendField(out, row.columnText(0)); });
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
+    AnswerPage(answer, more, page);
     return Variant::I4(total);
 }
 
@@ -106,8 +105,7 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
         out += kFieldSeparator;
         AppendField(out, row.columnText(1));
     });
-    WriteText(answer, page.answer);
-    WriteNumber(more, page.more ? 1 : 0);
+    AnswerPage(answer, more, page);
     return Variant::I4(total);
 }
 

@@ -106,4 +106,10 @@ Page CollectPage(Statement& query, int pageSize,
     return page;
 }
 
+void AnswerPage(const com::Ptr<com::IDispatch>& answer, const com::Ptr<com::IDispatch>& more, const Page& page)
+{
+    WriteText(answer, page.answer);
+    WriteNumber(more, page.more ? 1 : 0);
+}
+
 }  // namespace erpserver

@@ -56,5 +56,7 @@ struct Page {
 };
 Page CollectPage(Statement& query, int pageSize,
                  const std::function<void(const Statement&, std::string&)>& appendRecord);
+// One page: the records into `answer`, 1 or 0 into `more`.
+void AnswerPage(const com::Ptr<com::IDispatch>& answer, const com::Ptr<com::IDispatch>& more, const Page& page);
 
 }  // namespace erpserver
