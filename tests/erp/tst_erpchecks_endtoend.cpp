@@ -2,13 +2,12 @@
 // a demo database, paging with two records a round: each rule of the demo
 // passes and fails on records a planner would pick, saves are seen by the
 // next read, and the release road empties the release lists as it goes.
+#include "demoerp.h"
 #include "erptest.h"
 
 #include "erp/erpboardqueries.h"
 #include "erp/erprelease.h"
 #include "erp/erpreplan.h"
-#include "platform/erpserver/admintool.h"
-#include "platform/erpserver/classes.h"
 #include "platform/erpserver/store.h"
 #include "tests/fixtures/guards.h"
 
@@ -38,7 +37,7 @@ CSessionContext PlannerContext(int company = kCompany)
     login.SetRuntime("erprun");
     login.SetEnvironment("demo");
     login.SetUserName("planner");
-    login.SetPassword("a long demo passphrase");
+    login.SetPassword(erptest::kDemoPassword);
     login.SetCompany(company);
     c.SetDefaults();
     c.m_selection.SetServiceCenter(std::string("ALL"));
@@ -121,19 +120,8 @@ void TestErpChecksEndToEnd::initTestCase()
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     m_path = m_dir.filePath("erp.sqlite").toStdString();
-    setenv("DORVANE_ERP_DATABASE", m_path.c_str(), 1);
-    setenv("DORVANE_ERP_PAGE_SIZE", "2", 1);
-
-    std::istringstream none, password("a long demo passphrase\n");
-    std::ostringstream out, err;
-    QCOMPARE(erpserver::RunAdminTool({"--database", m_path, "init", "--demo", "--now", "2026-03-02"}, none, out, err),
-             0);
-    QCOMPARE(erpserver::RunAdminTool({"--database", m_path, "user", "add", "planner", "--company",
-                                      std::to_string(kCompany), "--company", std::to_string(kOtherCompany)},
-                                     password, out, err),
-             0);
+    QCOMPARE(erptest::MakeDemoErp(m_path, kCompany, kOtherCompany), std::string());
     m_store = std::make_unique<erpserver::Store>(m_path, erpserver::Store::OpenMode::ExistingOnly);
-    erpserver::RegisterClasses();
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 

@@ -1,14 +1,13 @@
 // The gateway against the real ERP server on a demo database, paging with
 // two records per round: reference data, named settings (round trip,
 // refusal, scoping by company) and the board's query road with its filters.
+#include "demoerp.h"
 #include "erptest.h"
 
 #include "erp/erpboardqueries.h"
 #include "erp/erpreference.h"
 #include "erp/erpsettings.h"
 #include "model/conversions.h"
-#include "platform/erpserver/admintool.h"
-#include "platform/erpserver/classes.h"
 #include "tests/fixtures/guards.h"
 
 #include <QDir>
@@ -44,7 +43,7 @@ CSessionContext PlannerContext(int company = kCompany)
     login.SetRuntime("erprun");
     login.SetEnvironment("demo");
     login.SetUserName("planner");
-    login.SetPassword("a long demo passphrase");
+    login.SetPassword(erptest::kDemoPassword);
     login.SetCompany(company);
     c.SetDefaults();
     CSelection& s = c.m_selection;
@@ -115,18 +114,7 @@ void TestErpEndToEnd::initTestCase()
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());  // where a save writes the settings file
     m_path = m_dir.filePath("erp.sqlite").toStdString();
-    setenv("DORVANE_ERP_DATABASE", m_path.c_str(), 1);
-    setenv("DORVANE_ERP_PAGE_SIZE", "2", 1);
-
-    std::istringstream none, password("a long demo passphrase\n");
-    std::ostringstream out, err;
-    QCOMPARE(erpserver::RunAdminTool({"--database", m_path, "init", "--demo", "--now", "2026-03-02"}, none, out, err),
-             0);
-    QCOMPARE(erpserver::RunAdminTool({"--database", m_path, "user", "add", "planner", "--company",
-                                      std::to_string(kCompany), "--company", std::to_string(kOtherCompany)},
-                                     password, out, err),
-             0);
-    erpserver::RegisterClasses();
+    QCOMPARE(erptest::MakeDemoErp(m_path, kCompany, kOtherCompany), std::string());
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 
