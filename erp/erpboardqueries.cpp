@@ -177,11 +177,7 @@ int ErpLoadPlannedActivitiesOfConfiguration(CSessionContext context, CConfigurat
 int ErpGetOrder(CSessionContext context, COrderRecord* order)
 {
     return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpInvoke(kGetOrder, {order->Field(COrderRecord::kOrderNumber), answer});
-        const std::string text = answer.GetText();
-        if (!text.empty())
-            order->Parse(text.c_str());
+        ErpReadRecord(kGetOrder, {order->Field(COrderRecord::kOrderNumber)}, *order);
         return 1;
     });
 }
@@ -190,11 +186,7 @@ int ErpGetActivity(CSessionContext context, CActivityRecord* activity)
 {
     using R = CActivityRecord;
     return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpInvoke(kGetActivity, {activity->Field(R::kOrderNumber), activity->Field(R::kActivityLine), answer});
-        const std::string text = answer.GetText();
-        if (!text.empty())
-            activity->Parse(text.c_str());
+        ErpReadRecord(kGetActivity, {activity->Field(R::kOrderNumber), activity->Field(R::kActivityLine)}, *activity);
         return 1;
     });
 }
@@ -206,14 +198,10 @@ int ErpGetPlannedActivity(CSessionContext context, CPlannedActivityRecord* plann
         ErpTextHolder configuration;
         ErpTextHolder activity;
         ErpTextHolder activityNumber;
-        ErpTextHolder answer;
         configuration.SetText(plannedActivity->Field(R::kConfiguration));
         activity.SetText(plannedActivity->Field(R::kActivity));
         activityNumber.SetText(plannedActivity->Field(R::kActivityNumber));
-        ErpInvoke(kGetPlannedActivity, {configuration, activity, activityNumber, answer});
-        const std::string text = answer.GetText();
-        if (!text.empty())
-            plannedActivity->Parse(text.c_str());
+        ErpReadRecord(kGetPlannedActivity, {configuration, activity, activityNumber}, *plannedActivity);
         return 1;
     });
 }

@@ -117,6 +117,20 @@ inline ErpArg ErpFlag(int flag)
 // ComError on a failed call, E_POINTER when there is no framework object.
 std::int32_t ErpInvoke(com::DISPID method, const std::vector<ErpArg>& args);
 
+// A single-record read: calls `method` with the record's key arguments and
+// a new answer holder last, then parses the answer into `record`. An empty
+// answer holds no record and leaves `record` as it was; the method's I4
+// result is not examined. Failures are thrown.
+template <class Record> void ErpReadRecord(com::DISPID method, std::vector<ErpArg> keys, Record& record)
+{
+    ErpTextHolder answer;
+    keys.emplace_back(answer);
+    ErpInvoke(method, keys);
+    const std::string text = answer.GetText();
+    if (!text.empty())
+        record.Parse(text.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // Answers
 

@@ -155,11 +155,7 @@ int ErpLoadEmployees(CSessionContext context, CEmployeeList* list)
 int ErpGetConfiguration(CSessionContext context, CConfigurationRecord* record)
 {
     return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpInvoke(kGetConfiguration, {record->Field(CConfigurationRecord::kCode), answer});
-        const std::string text = answer.GetText();
-        if (!text.empty())
-            record->Parse(text.c_str());
+        ErpReadRecord(kGetConfiguration, {record->Field(CConfigurationRecord::kCode)}, *record);
         return 1;
     });
 }

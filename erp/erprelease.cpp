@@ -112,13 +112,7 @@ int ErpLoadReleaseOrders(CSessionContext context, int* count, COrderList* list)
             page, list, {},
             [](O& r, const std::string& text) { r.SetField(O::kOrderNumber, ListedValue(ErpFields(text), 0)); },
             [](const O& r) { return ErpKey{r.Field(O::kOrderNumber)}; },
-            [](O& r) {
-                ErpTextHolder detail;
-                ErpInvoke(kGetOrder, {r.Field(O::kOrderNumber), detail});
-                const std::string text = detail.GetText();
-                if (!text.empty())
-                    r.Parse(text.c_str());
-            });
+            [](O& r) { ErpReadRecord(kGetOrder, {r.Field(O::kOrderNumber)}, r); });
     });
 }
 
@@ -151,11 +145,7 @@ int ErpLoadReleaseActivities(CSessionContext context, int* count, CActivityList*
                 return ErpKey{r.Field(A::kOrderNumber), ErpNumberText(r.Field(A::kActivityLine))};
             },
             [](A& r) {
-                ErpTextHolder detail;
-                ErpInvoke(kGetActivity, {r.Field(A::kOrderNumber), r.Field(A::kActivityLine), detail});
-                const std::string text = detail.GetText();
-                if (!text.empty())
-                    r.Parse(text.c_str());
+                ErpReadRecord(kGetActivity, {r.Field(A::kOrderNumber), r.Field(A::kActivityLine)}, r);
             });
     });
 }
