@@ -1,6 +1,7 @@
 #include "app/logindlg.h"
 
 #include "app/messagehelper.h"
+#include "model/conversions.h"
 #include "model/loginsettings.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/msgbox.h"

@@ -1,6 +1,7 @@
 #include "app/messagehelper.h"
 
 #include "erp/erpconnection.h"
+#include "model/conversions.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/waitcursor.h"
@@ -8,18 +9,11 @@
 
 #include <utility>
 
-std::string TrimRight(std::string text)
-{
-    const auto end = text.find_last_not_of(" \t\r\n\v\f");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 namespace {
 
 std::string TextOrUnknown(std::string text)
 {
-    text = TrimRight(std::move(text));
+    text = std::string(TrimRight(text));
     return text.empty() ? LoadString(IDS_UNKNOWN_ERROR) : text;
 }
 

@@ -35,6 +35,3 @@ public:
     // The icon flag of a kind.
     static UINT IconOf(int kind);
 };
-
-// White space removed from the right end.
-std::string TrimRight(std::string text);

@@ -46,14 +46,6 @@ constexpr short kAppointmentStartMarker = 22;
 constexpr short kDashedStyle = 2;
 constexpr short kSolidStyle = 4;
 
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
-
-std::string_view TrimRight(std::string_view s)
-{
-    const auto last = s.find_last_not_of(kBlanks);
-    return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
-
 bool IsOne(const std::string& field)
 {
     return StrToLong(field) == 1;

@@ -18,13 +18,6 @@ constexpr com::DISPID kGetActivityBoardLine = 88;
 constexpr com::DISPID kGetOrderBoardLine = 90;
 constexpr com::DISPID kGetServiceEmployee = 96;
 
-std::string TrimRight(std::string text)
-{
-    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 // The flags of the seven order statuses, in the order the lists take them.
 std::vector<ErpArg> OrderStatusFlags(const CSelection& s)
 {
@@ -58,7 +51,8 @@ int LoadOrders(ErpPage page, COrderList* list)
 {
     using R = COrderRecord;
     return ErpPagedList<R>(
-        std::move(page), list, {}, [](R& r, const std::string& text) { r.SetField(R::kOrderNumber, TrimRight(text)); },
+        std::move(page), list, {},
+        [](R& r, const std::string& text) { r.SetField(R::kOrderNumber, std::string(TrimRight(text))); },
         [](const R& r) { return ErpKey{r.Field(R::kOrderNumber)}; },
         [](R& r) {
             ErpTextHolder line;

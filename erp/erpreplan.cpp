@@ -1,6 +1,7 @@
 #include "erpreplan.h"
 
 #include "erp/erpcall.h"
+#include "model/conversions.h"
 
 #include <cstdint>
 #include <limits>
@@ -66,13 +67,6 @@ std::optional<TimePair> LongTimes(long start, long finish)
     if (!s || !f)
         return std::nullopt;
     return TimePair{*s, *f};
-}
-
-std::string TrimRight(std::string text)
-{
-    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
 }
 
 // The planned-activity key and times, as its check and its save send them.
@@ -255,7 +249,7 @@ int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode
 {
     return ErpRun(BareFrame(), [&] {
         ErpTextHolder line;
-        ErpInvoke(kGetOrderBoardLine, {TrimRight(orderNumber), line});
+        ErpInvoke(kGetOrderBoardLine, {std::string(TrimRight(orderNumber)), line});
         COrderRecord order;
         order.SetFromTag(line.GetText());
         const std::string& engineer = order.Field(O::kEngineerCode);

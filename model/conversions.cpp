@@ -220,6 +220,12 @@ bool TimeFromText(std::string_view text, time32_t* out)
     return true;
 }
 
+std::string_view TrimRight(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 int StrToInt(std::string_view text)
 {
     return ReadLeadingInteger(text);

@@ -64,6 +64,9 @@ std::string TimeToText(time32_t t);
 // other text or a time outside the 32-bit range.
 bool TimeFromText(std::string_view text, time32_t* out);
 
+// The text without its trailing white space (blank, tab, CR, LF, VT, FF).
+std::string_view TrimRight(std::string_view text);
+
 // Leading white space skipped, an optional sign, the longest run of digits;
 // 0 without digits; saturated at the 32-bit limits.
 int StrToInt(std::string_view text);

@@ -1,15 +1,12 @@
 #include "model/selection.h"
 
+#include "model/conversions.h"
+
 #include <string_view>
 
 namespace {
 
 const char kAll[] = "ALL";
-
-bool IsTrailingSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 }  // namespace
 
@@ -27,10 +24,7 @@ void CSelection::Assign(const CSelection* other)
 
 std::string CSelection::BoundOrAll(const std::string& code)
 {
-    std::size_t end = code.size();
-    while (end > 0 && IsTrailingSpace(code[end - 1]))
-        --end;
-    const std::string_view trimmed(code.data(), end);
+    const std::string_view trimmed = TrimRight(code);
     if (trimmed.empty() || trimmed == kAll)
         return kAll;
     return code;
