@@ -73,8 +73,9 @@ bool IniReadLine(std::istream& in, std::string& line)
     line.clear();
     if (!std::getline(in, line))
         return false;
-    // A line that ended at a line feed may carry a carriage return before it.
-    if (!in.eof() && !line.empty() && line.back() == '\r')
+    // A carriage return at the end of a line belongs to its line end, also
+    // on a last line that lost its line feed.
+    if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
 }

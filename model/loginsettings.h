@@ -22,6 +22,7 @@ int IniReadLoginSettings(const char* fileName, CLoginInfo* info);
 int IniWriteLoginSettings(const char* fileName, CLoginInfo info);
 
 // Reads one line of any length up to a line feed or the end of the stream;
-// the line feed, and a carriage return before it, are not part of the
-// line. False at the end of the stream with nothing read.
+// the line feed, and a carriage return at the end of the line (before the
+// line feed or the end of the stream), are not part of the line. False at
+// the end of the stream with nothing read.
 bool IniReadLine(std::istream& in, std::string& line);

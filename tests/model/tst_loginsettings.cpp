@@ -106,6 +106,8 @@ void TestLoginSettings::read_data()
         << QByteArray("username = u1\nvrunner = r1") << QStringList{"oldhost", "r1", "OLDSET", "99", "u1", "oldvre"};
     QTest::newRow("CR before LF stripped")
         << QByteArray("host = h1\r\nvre = v1\r\n") << QStringList{"h1", "oldrun", "OLDSET", "99", "olduser", "v1"};
+    QTest::newRow("CRLF file that lost its last LF")
+        << QByteArray("host = h1\r\nvre = v1\r") << QStringList{"h1", "oldrun", "OLDSET", "99", "olduser", "v1"};
     QTest::newRow("comments, blank and separator-only lines")
         << QByteArray("#host = no\n   \n = = \n\n# vre = no\n") << old;
     QTest::newRow("comment mark must lead the key")
@@ -162,7 +164,8 @@ void TestLoginSettings::readLine_data()
     QTest::newRow("last line without LF") << QByteArray("a\nb") << QStringList{"a", "b"};
     QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QStringList{"", "", "a"};
     QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("lone CR is content") << QByteArray("a\rb\n") << QStringList{"a\rb"};
+    QTest::newRow("CRLF, last line without LF") << QByteArray("a\r\nb\r") << QStringList{"a", "b"};
+    QTest::newRow("lone CR inside is content") << QByteArray("a\rb\n") << QStringList{"a\rb"};
     QTest::newRow("nothing") << QByteArray() << QStringList{};
 }
 
