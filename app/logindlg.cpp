@@ -8,6 +8,7 @@
 #include "platform/afx/strings.h"
 #include "res/resource.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,12 +27,33 @@ void Wipe(std::string& secret)
 
 CLoginDlg::CLoginDlg(CWnd* pParent) : CDialog(IDD_LOGIN, pParent), m_loginInfo("", "", "", "", 0)
 {
-    MapControl(IDC_LOGIN_RUNTIME, EN_KILLFOCUS, [this] { ValidateRuntime(); });
-    MapControl(IDC_LOGIN_HOST, EN_KILLFOCUS, [this] { ValidateHost(); });
-    MapControl(IDC_LOGIN_COMPANY, EN_KILLFOCUS, [this] { ValidateCompany(); });
-    MapControl(IDC_LOGIN_USERNAME, EN_KILLFOCUS, [this] { ValidateUserName(); });
-    MapControl(IDC_LOGIN_PASSWORD, EN_KILLFOCUS, [this] { ValidatePassword(); });
-    MapControl(IDC_LOGIN_ENVIRONMENT, EN_KILLFOCUS, [this] { ValidateEnvironment(); });
+    MapControl(IDC_LOGIN_RUNTIME, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidateRuntime); });
+    MapControl(IDC_LOGIN_HOST, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidateHost); });
+    MapControl(IDC_LOGIN_COMPANY, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidateCompany); });
+    MapControl(IDC_LOGIN_USERNAME, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidateUserName); });
+    MapControl(IDC_LOGIN_PASSWORD, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidatePassword); });
+    MapControl(IDC_LOGIN_ENVIRONMENT, EN_KILLFOCUS, [this] { OnFieldLeft(&CLoginDlg::ValidateEnvironment); });
+}
+
+void CLoginDlg::OnFieldLeft(bool (CLoginDlg::*check)())
+{
+    // Cancel closes the dialog without looking at the fields: neither the
+    // focus going to the Cancel button nor the dialog closing on Esc checks
+    // the field being left.
+    if (m_bCancelling) {
+        return;
+    }
+    QWidget* cancel = GetControl(IDCANCEL);
+    if (cancel != nullptr && QApplication::focusWidget() == cancel) {
+        return;
+    }
+    (this->*check)();
+}
+
+void CLoginDlg::OnCancel()
+{
+    m_bCancelling = true;
+    CDialog::OnCancel();
 }
 
 CLoginDlg::~CLoginDlg()

@@ -21,6 +21,8 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    // Closes the dialog without checking any field.
+    void OnCancel() override;
     // Copies the fields into the login data before the window goes.
     BOOL DestroyWindow() override;
 
@@ -48,6 +50,9 @@ private:
     void ExchangeOne(CDataExchange* pDX, int nID);
     bool ValidateText(int nID, std::string& field, const std::string& accepted, UINT nMessage);
     void Reject(int nID, UINT nMessage, const std::function<void()>& restore);
+    // Runs a field's check as the field is left, unless the planner is
+    // cancelling the dialog.
+    void OnFieldLeft(bool (CLoginDlg::*check)());
 
     std::string m_strAcceptedRuntime;
     std::string m_strAcceptedHost;
@@ -56,6 +61,7 @@ private:
     std::string m_strAcceptedEnvironment;
     CLoginInfo m_loginInfo;
     int m_nGuard = 0;
+    bool m_bCancelling = false;
     int m_nOnlyField = 0;  // the one field an exchange covers, 0 for all
 };
 

@@ -67,6 +67,8 @@ private slots:
     void loginFieldCheckOnLeaving_data();
     void loginFieldCheckOnLeaving();
     void loginOkChecksTheFieldsInTabOrder();
+    void loginCancelChecksNoField_data();
+    void loginCancelChecksNoField();
     void loginCheckLooksOnlyAtTheFieldLeft();
 
     void firstSettingIsAskedForBeforeTheList();
@@ -205,7 +207,7 @@ void TestAppDialogs::loginFieldCheckOnLeaving()
     script.Dialog<CLoginDlg>([&](CLoginDlg& d) {
         fixtures::Focus(d, field);
         fixtures::SetText(d, field, typed.toStdString());
-        fixtures::Focus(d, IDCANCEL);  // leaves the field
+        fixtures::Focus(d, IDOK);  // leaves the field
         QCOMPARE(QString::fromStdString(Text(d, field)), after);
         QCOMPARE(HasFocus(d, field), !boxes.isEmpty());
         fixtures::Press(d, IDCANCEL);
@@ -257,6 +259,33 @@ void TestAppDialogs::loginOkChecksTheFieldsInTabOrder()
     std::string code;
     login.GetSettingCode(code);
     QCOMPARE(code, std::string("NTH"));
+}
+
+void TestAppDialogs::loginCancelChecksNoField_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel clicked") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestAppDialogs::loginCancelChecksNoField()
+{
+    QFETCH(bool, escape);
+    m_folder->WriteIni(apptest::kDemoIni);
+    DialogScript script;
+    script.Dialog<CLoginDlg>([escape](CLoginDlg& d) {
+        fixtures::Focus(d, IDC_LOGIN_PASSWORD);  // empty: leaving it would complain
+        fixtures::SetText(d, IDC_LOGIN_HOST, "");
+        if (escape) {
+            QTest::keyClick(fixtures::Control(d, IDC_LOGIN_PASSWORD), Qt::Key_Escape);
+        } else {
+            fixtures::Click(d, IDCANCEL);
+        }
+    });
+    CLoginDlg dlg;
+    QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QVERIFY(script.Boxes().empty());
 }
 
 void TestAppDialogs::loginCheckLooksOnlyAtTheFieldLeft()
