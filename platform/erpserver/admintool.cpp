@@ -4,15 +4,19 @@
 #include "records.h"
 #include "store.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <set>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace erpserver {
 
@@ -201,12 +205,8 @@ private:
 
         const std::filesystem::path path(m_path);
         const bool existed = std::filesystem::exists(path);
-        if (!existed && path.has_parent_path()) {
-            std::error_code ec;
-            std::filesystem::create_directories(path.parent_path(), ec);
-            if (ec)
-                throw Failure("cannot create the folder " + path.parent_path().string() + ": " + ec.message());
-        }
+        if (existed)
+            keepPrivate();
 
         std::optional<Store> store;
         store.emplace(m_path, Store::OpenMode::CreateIfMissing);
@@ -309,6 +309,25 @@ private:
         }
         m_out << ".\n";
         return 0;
+    }
+
+    // An older database may be readable by others: it holds the password
+    // hashes, so it is made its owner's alone again.
+    void keepPrivate()
+    {
+        bool tightened = false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = m_path + suffix;
+            struct stat info {};
+            if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) == 0)
+                continue;
+            if (::chmod(file.c_str(), info.st_mode & 0700) != 0)
+                throw Failure("cannot make " + file + " private: " + std::strerror(errno));
+            tightened = true;
+        }
+        if (tightened)
+            m_out << "The ERP database in " << m_path
+                  << " could be read by other users; it is now readable by its owner only.\n";
     }
 
     Store openExisting()

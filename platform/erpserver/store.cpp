@@ -4,8 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace erpserver {
 
@@ -15,6 +21,31 @@ std::string EnvironmentValue(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+}
+
+// The database holds the users' password hashes: a new one, and each
+// folder made for it, is for its owner alone, whatever the umask. SQLite
+// gives the -wal and -shm files the mode of the database file.
+void CreatePrivately(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    std::filesystem::path folder;
+    for (const auto& part : file.parent_path()) {
+        folder /= part;
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            ::chmod(folder.c_str(), 0700);
+        } else if (errno != EEXIST) {
+            throw StoreError("cannot create the folder " + folder.string() + ": " + std::strerror(errno));
+        }
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return;
+        throw StoreError("cannot create the ERP database " + path + ": " + std::strerror(errno));
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 }  // namespace
@@ -104,9 +135,9 @@ Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path
 {
     if (path.empty())
         throw StoreError("no database path is given");
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::CreateIfMissing)
-        flags |= SQLITE_OPEN_CREATE;
+        CreatePrivately(path);
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);

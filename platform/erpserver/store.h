@@ -68,7 +68,9 @@ public:
     static constexpr int kLatestVersion = -1;
 
     // Opens the database and migrates it up to `targetVersion` (the newest by
-    // default). A database newer than this program is refused.
+    // default). A database newer than this program is refused. A database
+    // that CreateIfMissing makes, and any folder made for it, can be read
+    // by its owner only (0600, 0700).
     Store(const std::string& path, OpenMode mode, int targetVersion = kLatestVersion);
     ~Store();
     Store(const Store&) = delete;

@@ -6,12 +6,15 @@
 #include "platform/erpserver/store.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <ctime>
 #include <deque>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace erptest;
 using erpserver::Statement;
@@ -135,6 +138,9 @@ private slots:
 
     void initAddUserAndLogIn();
     void interruptedInitIsCompleted();
+    void databaseIsPrivate_data();
+    void databaseIsPrivate();
+    void initMakesAnOpenDatabasePrivate();
     void userPasswd();
     void databaseFromEnvironment();
     void help();
@@ -224,6 +230,55 @@ void TestErpAdmin::interruptedInitIsCompleted()
     Store store(path.toStdString(), Store::OpenMode::ExistingOnly);
     QVERIFY(LoadServerSettings(store).has_value());
     QCOMPARE(ListCompanies(store).size(), std::size_t(2));
+}
+
+void TestErpAdmin::databaseIsPrivate_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 0") << 0;
+    QTest::newRow("umask 0277") << 0277;
+}
+
+void TestErpAdmin::databaseIsPrivate()
+{
+    QFETCH(int, mask);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("made/for/it/erp.sqlite");
+    const mode_t old = ::umask(static_cast<mode_t>(mask));
+    const ToolRun init = RunTool(WithDatabase(path, {"init"}));
+    {
+        // A write leaves the -wal and -shm files while the store is open.
+        Store store(path.toStdString(), Store::OpenMode::ExistingOnly);
+        store.exec("CREATE TABLE probe (x)");
+        ::umask(old);
+        QCOMPARE(init.exitCode, 0);
+        for (const char* file : {"made/for/it/erp.sqlite", "made/for/it/erp.sqlite-wal", "made/for/it/erp.sqlite-shm"})
+            QCOMPARE(QFileInfo(dir.filePath(file)).permissions(),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+    for (const char* folder : {"made", "made/for", "made/for/it"}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(folder)).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    }
+}
+
+void TestErpAdmin::initMakesAnOpenDatabasePrivate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("erp.sqlite");
+    QCOMPARE(RunTool(WithDatabase(path, {"init"})).exitCode, 0);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const ToolRun again = RunTool(WithDatabase(path, {"init"}));
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains("readable by its owner only"), qPrintable(again.out));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    // Already private: nothing to say.
+    QVERIFY(!RunTool(WithDatabase(path, {"init"})).out.contains("owner only"));
 }
 
 void TestErpAdmin::userPasswd()
