@@ -18,7 +18,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -73,13 +76,31 @@ void ShowConnectionFailure()
     MessageBox(nullptr, LoadString(IDS_CONNECT_FAILED), LoadString(IDS_ERROR_CAPTION), MB_OK | MB_ICONSTOP);
 }
 
-// The "Connecting" window for the length of a scope (or until closed).
+// The login that follows blocks the thread: the window system must have put
+// the window on screen before it can be painted for good. Waits a bounded
+// time for that, taking no input meanwhile.
+void WaitUntilShown(QWidget* widget)
+{
+    if (widget == nullptr) {
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (widget->isVisible() && !(widget->windowHandle() != nullptr && widget->windowHandle()->isExposed()) &&
+           waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+}
+
+// The "Connecting" window for the length of a scope (or until closed): on
+// screen and painted before the connection starts.
 class ConnectingWindow {
 public:
     ConnectingWindow()
     {
         if (m_dialog.Create(IDD_CONNECT)) {
             m_dialog.ShowWindow(SW_SHOWNORMAL);
+            WaitUntilShown(m_dialog.GetSafeHwnd());
             m_dialog.UpdateWindow();
         }
     }
@@ -231,5 +252,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra)
 
 void CMainFrame::OnHelp()
 {
-    HtmlHelp(nullptr, dorvane::HelpFilePath(), HH_HELP_CONTEXT, 0);
+    const std::string path = dorvane::HelpFilePath();
+    if (HtmlHelp(nullptr, path, HH_HELP_CONTEXT, 0) == FALSE) {
+        // Where the desktop cannot show the pages, the planner learns where
+        // they are.
+        ::MessageBox(GetSafeHwnd(), AfxFormatString2(LoadString(IDS_HELP_NOT_OPENED), path),
+                     LoadString(IDS_ERROR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
+    }
 }

@@ -28,7 +28,8 @@ public:
     // While a long operation runs no command can start another one.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
-    // The help commands: all open the same help pages.
+    // The help commands: all open the same help pages; a box names their
+    // place when they cannot be opened.
     void OnHelp();
 
     CStatusBar m_wndStatusBar;

@@ -16,7 +16,9 @@
 #include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/scriptederp.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +63,36 @@ void ScriptAcceptingErp(ScriptedErp& erp, DialogScript& script)
     });
 }
 
+// Counts the paints of the "Connecting" window's text.
+class ConnectingPaints : public QObject {
+public:
+    ConnectingPaints() { qApp->installEventFilter(this); }
+    ~ConnectingPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+    static QWidget* Window()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("ConnectDialog") && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Paint && label != nullptr &&
+            label->window()->objectName() == QLatin1String("ConnectDialog") &&
+            label->text() == QLatin1String("Connecting to the Vesk Server....")) {
+            ++count;
+        }
+        return false;
+    }
+};
+
 int Logouts(const ScriptedErp& erp)
 {
     return static_cast<int>(erp.callsTo(3, ErpObject::Session).size());
@@ -78,6 +110,7 @@ private slots:
 
     void reachesTheMainWindowAgainstTheDemoErp();
     void wrongPasswordShowsBothConnectionBoxes();
+    void connectingWindowIsPaintedBeforeTheLogin();
     void exitsOfTheRoad_data();
     void exitsOfTheRoad();
     void embeddingStartLogsOffAndEndsWithZero_data();
@@ -193,6 +226,31 @@ void TestAppStartup::wrongPasswordShowsBothConnectionBoxes()
     QVERIFY(script.Boxes()[1].owner == nullptr);
     QCOMPARE(run.Shutdown(), 1);
     QVERIFY(run.app.m_pMainWnd == nullptr);
+}
+
+void TestAppStartup::connectingWindowIsPaintedBeforeTheLogin()
+{
+    apptest::WorkFolder folder;
+    folder.WriteIni(apptest::kDemoIni);
+    ScriptedErp erp;
+    ConnectingPaints paints;
+    erp.setProbe([&paints] { return paints.count; });
+    erp.always(120).answer(1);
+    erp.always(104).text(1, "ABC\x02"
+                            "Board north");
+    DialogScript script;
+    bool shownAtSelection = true;
+    script.Dialog<CLoginDlg>(TypePasswordAndLogIn).Dialog<CSelectSettingDlg>([&shownAtSelection](CSelectSettingDlg& d) {
+        shownAtSelection = ConnectingPaints::Window() != nullptr;
+        d.GetControlAs<QComboBox>(IDC_SELECT_SETTING)->setCurrentIndex(0);
+        fixtures::Press(d, IDOK);
+    });
+    apptest::AppRun run;
+    QVERIFY(run.Start());
+    const auto logins = erp.callsTo(1, ErpObject::Session);
+    QCOMPARE(logins.size(), std::size_t(1));
+    QVERIFY(logins.front().probe > 0);
+    QVERIFY(!shownAtSelection);
 }
 
 // Each way the session set-up can end before the main window: the boxes in
@@ -376,6 +434,14 @@ void TestAppStartup::helpCommandsOpenTheHelpPages()
     QVERIFY(run.Main()->ExecuteCommand(ID_CONTEXT_HELP));
     QCOMPARE(opened.back().path, elsewhere);
     dorvane::SetHelpFilePath({});
+
+    // Pages that cannot be opened: a box says so and names their place.
+    afx::SetHelpHook([](const afx::HelpRequest&) { return false; });
+    script.Box(IDOK, "The help pages could not be opened. They are expected in:\n" + installed);
+    QVERIFY(run.Main()->ExecuteCommand(ID_HELP));
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(script.Boxes().back().caption, std::string("Dorvane Error"));
+    QVERIFY(script.Boxes().back().owner == run.Main()->GetSafeHwnd());
     afx::SetHelpHook(old);
 }
 
