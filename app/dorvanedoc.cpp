@@ -1,6 +1,7 @@
 #include "app/dorvanedoc.h"
 
 #include "platform/afx/app.h"
+#include "platform/afx/mdichild.h"
 
 #include <QPalette>
 #include <QWidget>

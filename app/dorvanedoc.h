@@ -4,6 +4,7 @@
 
 #include "platform/afx/doc.h"
 #include "platform/afx/frame.h"
+#include "platform/afx/mdichild.h"
 
 #include <functional>
 

@@ -11,6 +11,7 @@
 #include "erp/erpui.h"
 #include "model/codetables.h"
 #include "platform/afx/help.h"
+#include "platform/afx/mdiframe.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/waitcursor.h"

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/afx/frame.h"
+#include "platform/afx/mdiframe.h"
+#include "platform/afx/statusbar.h"
+#include "platform/afx/toolbar.h"
 
 #include <string>
 

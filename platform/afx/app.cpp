@@ -3,6 +3,7 @@
 #include "platform/afx/doc.h"
 #include "platform/afx/filedialog.h"
 #include "platform/afx/frame.h"
+#include "platform/afx/mdichild.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/strings.h"
 
@@ -64,6 +65,10 @@ void CCommandLineInfo::ParseParam(const std::string& param, BOOL bFlag, BOOL)
 CWinApp::CWinApp(const std::string& appName) : m_pszAppName(appName)
 {
     g_app = this;
+    afx::detail::SetPreTranslateHandler([](MSG* msg) {
+        CWinApp* app = AfxGetApp();
+        return app != nullptr && app->PreTranslateMessage(msg) != FALSE;
+    });
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     MapCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });

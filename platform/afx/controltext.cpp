@@ -1,7 +1,5 @@
 #include "platform/afx/controltext.h"
 
-#include "platform/afx/wnd.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>

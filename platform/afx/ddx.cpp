@@ -368,3 +368,22 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
     DDV_MinMaxLong(pDX, value, minVal, maxVal);
 }
+
+// The exchange of a window with its controls, defined beside the exchange
+// itself.
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    if (m_hWnd == nullptr) {
+        return FALSE;
+    }
+    CDataExchange dx(this, bSaveAndValidate);
+    ++m_nLockoutNotify;
+    BOOL ok = TRUE;
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        ok = FALSE;
+    }
+    --m_nLockoutNotify;
+    return ok;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/afx/app.h"
 #include "platform/afx/frame.h"
+#include "platform/afx/mdichild.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/templates.h"

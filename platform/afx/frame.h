@@ -1,9 +1,8 @@
-// Frames: the main window (CFrameWnd, CMDIFrameWnd), the MDI child window
-// that holds a view (CMDIChildWnd), the toolbar and the status bar.
-// Commands from menus, toolbar buttons and accelerators go to the active
-// view, its document, the active child frame, the main frame and the
-// application, in that order; a command whose update handler disabled it
-// does not run.
+// The frame window (CFrameWnd): title, menu bar, accelerators and docked
+// bars of resource nID around a view. Commands from menus, toolbar buttons
+// and accelerators go to the active view, its document, the active child
+// frame, the main frame and the application, in that order; a command whose
+// update handler disabled it does not run.
 #pragma once
 
 #include "platform/afx/doc.h"
@@ -11,62 +10,15 @@
 #include "platform/afx/wnd.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class QMainWindow;
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
-class QToolBar;
-class QStatusBar;
-class QLabel;
-class CFrameWnd;
-
-class CControlBar : public CWnd {
-public:
-    DWORD GetBarStyle() const { return m_dwStyle; }
-    virtual void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
-    DWORD GetDockStyle() const { return m_dwDockStyle; }
-
-protected:
-    DWORD m_dwStyle = 0;
-    DWORD m_dwDockStyle = 0;
-};
-
-class CToolBar : public CControlBar {
-public:
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = 0xE800);
-    // The buttons of toolbar resource nID, each with its command's tip (the
-    // text after '\n' in the command's string) and status-bar prompt.
-    BOOL LoadToolBar(UINT nID);
-    void SetBarStyle(DWORD dwStyle) override;
-    QToolBar* GetToolBarWidget() const;
-    // The button actions in order (separators left out).
-    std::vector<QAction*> GetButtons() const;
-
-private:
-    void ApplyTips();
-    CFrameWnd* m_pFrame = nullptr;
-};
-
-class CStatusBar : public CControlBar {
-public:
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = 0xE801);
-    // Pane 0 (ID_SEPARATOR first) is the message pane; ID_SEPARATOR elsewhere
-    // is a pane the program fills; ID_INDICATOR_* are the key-state panes.
-    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
-    BOOL SetPaneText(int nIndex, const std::string& text, BOOL bUpdate = TRUE);
-    std::string GetPaneText(int nIndex) const;
-    int GetCount() const { return static_cast<int>(m_panes.size()); }
-    int CommandToIndex(UINT nIDFind) const;
-    UINT GetItemID(int nIndex) const;
-    QStatusBar* GetStatusBarWidget() const;
-
-private:
-    std::vector<UINT> m_ids;
-    std::vector<QLabel*> m_panes;
-};
+class CControlBar;
+class CMDIChildWnd;
+class CStatusBar;
+class CToolBar;
 
 class CFrameWnd : public CWnd {
 public:
@@ -157,106 +109,13 @@ private:
     CStatusBar* m_pStatusBar = nullptr;
 };
 
-class CMDIFrameWnd : public CFrameWnd {
-public:
-    CMDIFrameWnd();
-    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
-    QMdiArea* GetMdiArea() const;
-
-    CFrameWnd* GetActiveFrame() override;
-    CMDIChildWnd* MDIGetActive() const;
-    std::vector<CMDIChildWnd*> GetChildren() const;
-    void MDIActivate(CMDIChildWnd* pChild);
-    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-
-    void OnWindowNew();
-    void OnClose() override;
-    // The board windows go with the frame.
-    void OnDestroy() override;
-
-    // Called as a child comes or goes or another becomes active.
-    void OnChildActivated(CMDIChildWnd* pChild);
-    void OnChildGone(CMDIChildWnd* pChild);
-
-protected:
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
-
-private:
-    QMdiArea* m_pMdiArea = nullptr;
-    CMDIChildWnd* m_pActiveChild = nullptr;
-};
-
-class CMDIChildWnd : public CFrameWnd {
-public:
-    CMDIChildWnd();
-    ~CMDIChildWnd() override;
-
-    // Made inside the MDI frame (the main window when pParentWnd is none).
-    BOOL LoadFrame(UINT nIDResource,
-                   DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
-    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
-    QMdiSubWindow* GetSubWindow() const;
-    CDocTemplate* GetDocTemplate() const { return m_pTemplate; }
-    void SetDocTemplate(CDocTemplate* pTemplate) { m_pTemplate = pTemplate; }
-
-    void ActivateFrame(int nCmdShow = -1) override;
-    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-    void MDIActivate();
-    void OnClose() override;
-    BOOL DestroyWindow() override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
-    // The frame's number among the frames of its document (0 when alone).
-    int m_nWindow = 0;
-
-protected:
-    QWidget* MakeFrameWidget(QWidget* parent) override;
-
-private:
-    CMDIFrameWnd* m_pMDIFrame = nullptr;
-    CDocTemplate* m_pTemplate = nullptr;
-};
-
-// A pop-up menu from a menu resource, tracked through the pop-up hook.
-class CMenu {
-public:
-    CMenu() = default;
-    BOOL LoadMenu(UINT nIDResource);
-    // Pop-up number nPos of the loaded menu, or nullptr.
-    CMenu* GetSubMenu(int nPos);
-    // MF_BYCOMMAND | MF_GRAYED or MF_ENABLED; answers the previous state.
-    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
-    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
-    UINT GetMenuState(UINT nID, UINT nFlags) const;
-    // Shows the pop-up at the screen point; a chosen command goes to the
-    // owner as a command. Answers TRUE when the menu was shown.
-    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd);
-    void DestroyMenu();
-    const afx::MenuItem* GetItem() const { return m_pItem; }
-
-private:
-    afx::MenuResource m_resource;
-    afx::MenuItem m_popup;
-    afx::MenuItem* m_pItem = nullptr;
-    std::vector<std::unique_ptr<CMenu>> m_subMenus;
-};
-
-inline constexpr UINT MF_BYCOMMAND = 0x0;
-inline constexpr UINT MF_ENABLED = 0x0;
-inline constexpr UINT MF_GRAYED = 0x1;
-inline constexpr UINT MF_DISABLED = 0x2;
-inline constexpr UINT MF_CHECKED = 0x8;
-inline constexpr UINT MF_UNCHECKED = 0x0;
-inline constexpr UINT TPM_LEFTALIGN = 0x0;
-inline constexpr UINT TPM_RIGHTBUTTON = 0x2;
-
-namespace afx {
-struct PopupMenuRequest {
-    const MenuItem* menu = nullptr;  // the pop-up with its items' current states
-    CPoint point;
-    CWnd* owner = nullptr;
-};
-// Answers the chosen command, or 0 for none.
-using PopupMenuHook = std::function<UINT(const PopupMenuRequest&)>;
-PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
-}  // namespace afx
+namespace afx::detail {
+// The frame that owns a menu or toolbar action: the frame of its window.
+CFrameWnd* FrameOf(const QPointer<QWidget>& window);
+// Triggering the action runs its command (kCmdIdProperty) in that frame.
+void ConnectCommand(QAction* action, QWidget* frameWidget);
+// A command's prompt (status bar) and tip (tooltip): the two parts of its
+// string.
+std::string CommandPrompt(UINT id);
+std::string CommandTip(UINT id);
+}  // namespace afx::detail

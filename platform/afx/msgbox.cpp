@@ -166,3 +166,8 @@ int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, U
 {
     return afx::ShowMessageBox({hWnd, text, caption, uType});
 }
+
+int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT nType)
+{
+    return afx::ShowMessageBox({m_hWnd, text, caption.empty() ? afx::DefaultCaption() : caption, nType});
+}

@@ -1,9 +1,6 @@
 #include "platform/afx/wnd.h"
 
-#include "platform/afx/app.h"
 #include "platform/afx/controltext.h"
-#include "platform/afx/ddx.h"
-#include "platform/afx/msgbox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,118 +22,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTimerEvent>
-
-// ---------------------------------------------------------------------------
-// Command targets
-
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    return DispatchOwnCommand(nID, nCode, pExtra);
-}
-
-void CCmdTarget::MapCommand(UINT nID, std::function<void()> handler)
-{
-    m_commands.push_back({nID, nID, [h = std::move(handler)](UINT) { h(); }});
-}
-
-void CCmdTarget::MapCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
-{
-    m_commands.push_back({first, last, std::move(handler)});
-}
-
-void CCmdTarget::MapUpdateCommandUI(UINT nID, std::function<void(CCmdUI*)> handler)
-{
-    m_updates.push_back({nID, nID, std::move(handler)});
-}
-
-void CCmdTarget::MapUpdateCommandUIRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler)
-{
-    m_updates.push_back({first, last, std::move(handler)});
-}
-
-BOOL CCmdTarget::DispatchOwnCommand(UINT nID, int nCode, void* pExtra)
-{
-    if (nCode == CN_COMMAND) {
-        for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) {
-            if (nID >= it->first && nID <= it->last) {
-                if (pExtra != nullptr) {
-                    static_cast<AFX_CMDHANDLERINFO*>(pExtra)->found = true;
-                    return TRUE;
-                }
-                // The handler may destroy this object; copy it first.
-                auto handler = it->handler;
-                handler(nID);
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    if (nCode == CN_UPDATE_COMMAND_UI) {
-        auto* cmdUI = static_cast<CCmdUI*>(pExtra);
-        for (auto it = m_updates.rbegin(); it != m_updates.rend(); ++it) {
-            if (nID >= it->first && nID <= it->last) {
-                cmdUI->m_bContinueRouting = FALSE;
-                it->handler(cmdUI);
-                return !cmdUI->m_bContinueRouting;
-            }
-        }
-    }
-    return FALSE;
-}
-
-// ---------------------------------------------------------------------------
-// Command UI
-
-void CCmdUI::Enable(BOOL)
-{
-    m_bEnableChanged = TRUE;
-}
-
-void CCmdUI::SetCheck(int) {}
-void CCmdUI::SetRadio(BOOL) {}
-void CCmdUI::SetText(const std::string&) {}
-
-BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler)
-{
-    if (target == nullptr || m_nID == 0) {
-        return TRUE;
-    }
-    m_bEnableChanged = FALSE;
-    BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this);
-    if (!handled && bDisableIfNoHandler && !m_bEnableChanged) {
-        AFX_CMDHANDLERINFO info;
-        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, &info) && info.found);
-        handled = TRUE;
-    }
-    return handled;
-}
-
-CActionCmdUI::CActionCmdUI(QAction* action) : m_action(action)
-{
-    m_nID = action->property("cmdId").toUInt();
-}
-
-void CActionCmdUI::Enable(BOOL bOn)
-{
-    CCmdUI::Enable(bOn);
-    m_action->setEnabled(bOn != FALSE);
-}
-
-void CActionCmdUI::SetCheck(int nCheck)
-{
-    m_action->setCheckable(true);
-    m_action->setChecked(nCheck != 0);
-}
-
-void CActionCmdUI::SetRadio(BOOL bOn)
-{
-    SetCheck(bOn ? 1 : 0);
-}
-
-void CActionCmdUI::SetText(const std::string& text)
-{
-    m_action->setText(afx::ToQt(text));
-}
 
 // ---------------------------------------------------------------------------
 // Widget registry
@@ -172,6 +57,14 @@ QWidget* ControlOf(QWidget* widget)
         }
     }
     return nullptr;
+}
+
+// What the running application makes of input first (its
+// PreTranslateMessage).
+afx::detail::PreTranslateHandler& AppPreTranslate()
+{
+    static afx::detail::PreTranslateHandler handler;
+    return handler;
 }
 
 enum class NotifyStyle { Command, Notify };
@@ -296,8 +189,8 @@ private:
         m_lastType = event->type();
         m_lastReceiver = widget;
         m_lastResult = false;
-        CWinApp* app = AfxGetApp();
-        if (app == nullptr || widget == nullptr) {
+        const afx::detail::PreTranslateHandler& handler = AppPreTranslate();
+        if (!handler || widget == nullptr) {
             return false;
         }
         MSG msg;
@@ -319,7 +212,7 @@ private:
             const QPoint pos = mouse->position().toPoint();
             msg.lParam = static_cast<LPARAM>((pos.x() & 0xFFFF) | ((pos.y() & 0xFFFF) << 16));
         }
-        m_lastResult = app->PreTranslateMessage(&msg) != FALSE;
+        m_lastResult = handler(&msg);
         return m_lastResult;
     }
 
@@ -368,6 +261,11 @@ void RequestIdleUpdate()
 void SetIdleHandler(std::function<void()> handler)
 {
     IdleHandler() = std::move(handler);
+}
+
+void detail::SetPreTranslateHandler(PreTranslateHandler handler)
+{
+    AppPreTranslate() = std::move(handler);
 }
 
 void SendControlNotify(QWidget* control, UINT nCode)
@@ -794,11 +692,6 @@ CWnd* CWnd::GetTopLevelParent() const
     return FromHandle(m_hWnd->window());
 }
 
-int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT nType)
-{
-    return afx::ShowMessageBox({m_hWnd, text, caption.empty() ? afx::DefaultCaption() : caption, nType});
-}
-
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse)
 {
     if (m_hWnd == nullptr) {
@@ -824,23 +717,6 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
     }
     m_timers.erase(it);
     return TRUE;
-}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
-{
-    if (m_hWnd == nullptr) {
-        return FALSE;
-    }
-    CDataExchange dx(this, bSaveAndValidate);
-    ++m_nLockoutNotify;
-    BOOL ok = TRUE;
-    try {
-        DoDataExchange(&dx);
-    } catch (const CUserException&) {
-        ok = FALSE;
-    }
-    --m_nLockoutNotify;
-    return ok;
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}

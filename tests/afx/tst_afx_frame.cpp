@@ -512,4 +512,9 @@ void TestAfxFrame::exitClosesEverything()
 }
 
 QTEST_MAIN(TestAfxFrame)
+#include "platform/afx/mdichild.h"
+#include "platform/afx/mdiframe.h"
+#include "platform/afx/menu.h"
+#include "platform/afx/statusbar.h"
+#include "platform/afx/toolbar.h"
 #include "tst_afx_frame.moc"

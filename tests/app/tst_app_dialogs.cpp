@@ -817,4 +817,5 @@ void TestAppDialogs::splashSwallowsThePressThatHidesIt()
 }
 
 QTEST_MAIN(TestAppDialogs)
+#include "platform/afx/mdiframe.h"
 #include "tst_app_dialogs.moc"
