@@ -147,12 +147,9 @@ void CBoardControl::Clear(const std::string& heading)
     SetBar(m_nBarNumber, fixedBar(kRed));
 }
 
-void CBoardControl::SetTimeScale(int timescale)
+CBoardControl::TierSet CBoardControl::TierSetOf(int timescale)
 {
-    struct Scale {
-        short upperUnit, lowerUnit, upperFormat, lowerFormat;
-    };
-    static constexpr Scale kScales[] = {
+    static constexpr TierSet kScales[] = {
         {4, 5, 2, 0},  // hours: day / hour
         {3, 4, 6, 2},  // days: week / day
         {2, 3, 5, 0},  // weeks: month / week
@@ -160,11 +157,15 @@ void CBoardControl::SetTimeScale(int timescale)
         {0, 1, 0, 3},  // quarters: year / quarter
         {0, 0, 0, 0},  // years: year / year
     };
-    const short n = static_cast<short>(timescale);
-    Scale s{n, n, n, n};
     if (timescale >= 1 && timescale <= 6)
-        s = kScales[timescale - 1];
+        return kScales[timescale - 1];
+    const short n = static_cast<short>(timescale);
+    return {n, n, n, n};
+}
 
+void CBoardControl::SetTimeScale(int timescale)
+{
+    const TierSet s = TierSetOf(timescale);
     SetRedraw(false);
     SetUpperTierUnit(0, s.upperUnit);
     SetLowerTierUnit(0, s.lowerUnit);
@@ -175,6 +176,11 @@ void CBoardControl::SetTimeScale(int timescale)
 
 // ---- rows
 
+void CBoardControl::PutRow(int row, const std::string& name, const std::string& code, COLORREF color)
+{
+    SetRow(row, name, 0, code, "", "", "", 20, color, 0, "Arial", 90, false, false);
+}
+
 void CBoardControl::AddEmployeeRow(const std::string& name, const std::string& code)
 {
     m_nRowCount += 1;
@@ -182,7 +188,12 @@ void CBoardControl::AddEmployeeRow(const std::string& name, const std::string& c
     m_nCurrentRow = GetCurrentRow();
     COLORREF background = 0;
     m_context.m_viewSettings.GetBackgroundColor(2, &background);
-    SetRow(m_nCurrentRow, name, 0, code, "", "", "", 20, background, 0, "Arial", 90, false, false);
+    PutRow(m_nCurrentRow, name, code, background);
+}
+
+void CBoardControl::MarkCurrentRowUnread(const std::string& name, const std::string& code)
+{
+    PutRow(m_nCurrentRow, name, code, kUnreadRowColor);
 }
 
 void CBoardControl::AddConfigurationRow(const CConfigurationRecord& configuration)

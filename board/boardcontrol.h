@@ -41,6 +41,10 @@ public:
     static constexpr int kTravelProgressBar = 1;
     static constexpr int kOrderProgressBar = 2;
 
+    // Background of the resource cell of a row whose items the ERP could
+    // not give: the row is not free, its blocks are missing.
+    static constexpr COLORREF kUnreadRowColor = 0xC8C8FF;
+
     // Starts with a copy of the current context; the counters are set by
     // the first Clear.
     CBoardControl() = default;
@@ -49,9 +53,29 @@ public:
     // Empties the board, defines the two fixed bars again and leaves redraw
     // off (the caller switches it on).
     void Clear(const std::string& heading);
+    // Units (0 year .. 5 hour) and label formats of the two tiers.
+    struct TierSet {
+        short upperUnit, lowerUnit, upperFormat, lowerFormat;
+    };
+    // The tiers of timescale 1 hours .. 6 years; any other value gives that
+    // value for all four.
+    static TierSet TierSetOf(int timescale);
     // Timescale 1 hours .. 6 years: the units and label formats of both
     // tiers of time scale 0, with redraw off around the change.
     void SetTimeScale(int timescale);
+
+    // The four loaders, one per data view: each takes the context as the
+    // board's own, clears the board with its column heading, asks the ERP
+    // for the rows and, row by row under the progress window, for each
+    // row's items. Cancel stops before the next row (the rows added stay).
+    // A row whose items could not be read is tinted, and a load that a
+    // failure stopped or left incomplete ends with one warning box naming
+    // those rows. Redraw is on, the wait cursor gone and the progress
+    // window closed when a loader returns. 1 when every row was loaded.
+    int LoadOrdersByEmployee(CSessionContext context);
+    int LoadActivitiesByEmployee(CSessionContext context);
+    int LoadOrdersByConfiguration(CSessionContext context);
+    int LoadPlannedActivitiesByConfiguration(CSessionContext context);
 
     // Adds a row at the end and makes it the current row.
     void AddEmployeeRow(const std::string& name, const std::string& code);
@@ -140,6 +164,12 @@ protected:
     void AddActivityProgressBlock(int row, const CActivityRecord& activity);
 
 private:
+    template <class Spec> int RunLoad(const CSessionContext& context, const Spec& spec);
+    // Gives the current row the tint of a row whose items were not read.
+    void MarkCurrentRowUnread(const std::string& name, const std::string& code);
+    // Every attribute of a row, as the board gives it.
+    void PutRow(int row, const std::string& name, const std::string& code, COLORREF color);
+
     struct UserTexts {
         std::string text[4];
     };

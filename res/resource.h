@@ -15,6 +15,7 @@ inline constexpr UINT IDR_PLANTYPE = 129;   // board window menu, document strin
 // Dialog templates
 
 inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDD_DORVANE_FORM = 101;  // the board window's form
 inline constexpr UINT IDD_PROGRESS = 102;
 inline constexpr UINT IDD_LEGEND = 199;
 inline constexpr UINT IDD_LOGIN = 205;
@@ -56,6 +57,19 @@ inline constexpr int IDC_NEW_DESCRIPTION = 1135;
 // Change-company dialog
 inline constexpr int IDC_CHANGE_COMPANY = 1002;
 inline constexpr int IDC_CHANGE_COMPANY_TEXT = 1381;
+// The board window's form
+inline constexpr int IDC_VIEW_BOARD = 1000;
+inline constexpr int IDC_VIEW_SERVICE_CENTER = 1001;
+inline constexpr int IDC_VIEW_TITLE = 1002;
+inline constexpr int IDC_VIEW_SERVICE_CENTER_DESC = 1038;
+inline constexpr int IDC_VIEW_SERVICE_AREA = 1074;
+inline constexpr int IDC_VIEW_SERVICE_AREA_DESC = 1075;
+inline constexpr int IDC_VIEW_NAME = 1395;
+inline constexpr int IDC_VIEW_ADDRESS = 1396;
+inline constexpr int IDC_VIEW_CITY = 1397;
+inline constexpr int IDC_VIEW_STATUS = 1398;
+inline constexpr int IDC_VIEW_DESCRIPTION = 1399;
+inline constexpr int IDC_VIEW_RESOURCE = 1400;
 // Progress dialog
 inline constexpr int IDC_PROGRESS_BAR = 1003;
 inline constexpr int IDC_PROGRESS_PERCENT = 1004;
@@ -121,3 +135,10 @@ inline constexpr UINT IDS_COPY_EXISTING_SETTING = 61488;
 inline constexpr UINT IDS_EMPTY_SETTING = 61489;
 inline constexpr UINT IDS_COMPANY_NOT_ALLOWED = 61490;
 inline constexpr UINT IDS_HELP_NOT_OPENED = 61498;
+// Loads and settings that the ERP could not complete (%1, %2: AfxFormatString2)
+inline constexpr UINT IDS_ROWS_NOT_READ = 61600;
+inline constexpr UINT IDS_LOAD_STOPPED = 61601;
+inline constexpr UINT IDS_ROWS_QUERY_FAILED = 61602;
+inline constexpr UINT IDS_CODES_AND_MORE = 61603;
+inline constexpr UINT IDS_SETTING_NOT_LOADED = 61604;
+inline constexpr UINT IDS_SETTING_NOT_SAVED = 61605;
