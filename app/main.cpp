@@ -1,5 +1,7 @@
-// The program's entry: the one application object and the framework's main.
+// The program's entry: the one application object, every board window a
+// planning view, and the framework's main.
 #include "app/dorvaneapp.h"
+#include "view/dorvaneview.h"
 
 namespace {
 CDorvaneApp theApp;
@@ -7,5 +9,6 @@ CDorvaneApp theApp;
 
 int main(int argc, char** argv)
 {
+    dorvane::InstallPlanningView();
     return AfxWinMain(argc, argv);
 }

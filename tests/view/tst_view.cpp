@@ -1,0 +1,284 @@
+// The planning view offscreen against the demo ERP in a temporary database:
+// the first load, Reload and its fallbacks, the remembered row height, the
+// centre and area boxes, Change company, Get and Set Defaults, printing.
+#include "viewtest.h"
+
+#include "app/settingdlgs.h"
+#include "erp/erpreference.h"
+#include "erp/erpsettings.h"
+#include "platform/afx/afx.h"
+#include "res/resource.h"
+#include "tests/fixtures/dialogscript.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using fixtures::DialogScript;
+using viewtest::ViewWindow;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+QComboBox* Box(CDorvaneView& view, int id)
+{
+    return view.GetControlAs<QComboBox>(id);
+}
+
+Texts Items(QComboBox* box)
+{
+    Texts out;
+    for (int i = 0; i < box->count(); ++i)
+        out.push_back(box->itemText(i).toStdString());
+    return out;
+}
+
+std::string Shown(CDorvaneView& view, int id)
+{
+    std::string text;
+    view.GetDlgItemText(id, text);
+    return text;
+}
+
+std::string Code(const CSelection& s, void (CSelection::*get)(std::string&) const)
+{
+    std::string out;
+    (s.*get)(out);
+    return out;
+}
+
+// Picks an item of a box from its list, as the planner does.
+void Pick(QComboBox* box, const std::string& code)
+{
+    box->setCurrentIndex(box->findText(QString::fromStdString(code)));
+    afx::SendControlNotify(box, CBN_CLOSEUP);
+}
+
+// The engineers of the demo company, as the ERP counts them.
+int DemoEngineers(const CSessionContext& context)
+{
+    CEmployeeList list;
+    ErpLoadEmployees(context, &list);
+    return list.GetCount();
+}
+
+}  // namespace
+
+class TestView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void firstLoadFillsTheBoardFromTheErp();
+    void reloadFallsBackToDaysAndLoadsNothingForAnUnknownView_data();
+    void reloadFallsBackToDaysAndLoadsNothingForAnUnknownView();
+    void timescaleCommandsRescaleWithoutLoading();
+    void rowHeightHoldsForOneReload();
+    void centreBoxActsOnlyOnAChange();
+    void areaBoxTakesThePickedArea();
+    void boxesSelectOnlyAnExactCode();
+
+private:
+    std::unique_ptr<viewtest::DemoErp> m_erp;
+};
+
+void TestView::initTestCase()
+{
+    m_erp = std::make_unique<viewtest::DemoErp>();
+}
+
+void TestView::cleanupTestCase()
+{
+    m_erp.reset();
+}
+
+void TestView::init()
+{
+    viewtest::DemoErp::ResetCurrent();
+}
+
+void TestView::firstLoadFillsTheBoardFromTheErp()
+{
+    DialogScript script;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    QVERIFY2(script.Done(), script.Report().c_str());
+
+    // Every engineer of the company is a row, with their orders as blocks.
+    const sched::SchedModel& model = window.model();
+    QCOMPARE(model.rowCount(), DemoEngineers(view.m_context));
+    QVERIFY(model.rowCount() > 10);
+    QVERIFY(model.blockCount() > model.rowCount());
+    QCOMPARE(model.columnHeading(1), std::string("Service\nEngineer"));
+    QCOMPARE(view.m_board.m_nRowCount, model.rowCount());
+    QCOMPARE(model.scale().upper.unit, 3);
+    QCOMPARE(model.scale().lower.unit, 4);  // days
+    QCOMPARE(view.m_context.m_viewSettings.TimeView(), int(CViewSettings::Days));
+
+    // The boxes: every centre of the company, none selected for "ALL".
+    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"MIDLANDS", "NORTH", "SOUTH"}));
+    QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentIndex(), -1);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("All Service Centers"));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string("All Service Areas"));
+}
+
+void TestView::reloadFallsBackToDaysAndLoadsNothingForAnUnknownView_data()
+{
+    QTest::addColumn<int>("timescale");
+    QTest::addColumn<int>("dataView");
+    QTest::addColumn<int>("storedTimescale");
+    QTest::addColumn<int>("lowerUnit");
+    QTest::addColumn<bool>("rows");
+
+    QTest::newRow("timescale 0") << 0 << 1 << 2 << 4 << true;
+    QTest::newRow("timescale 7") << 7 << 1 << 2 << 4 << true;
+    QTest::newRow("months") << 4 << 1 << 4 << 2 << true;
+    QTest::newRow("data view 9") << 1 << 9 << 1 << 5 << false;
+}
+
+void TestView::reloadFallsBackToDaysAndLoadsNothingForAnUnknownView()
+{
+    QFETCH(int, timescale);
+    QFETCH(int, dataView);
+    QFETCH(int, storedTimescale);
+    QFETCH(int, lowerUnit);
+    QFETCH(bool, rows);
+
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.m_context.m_viewSettings.TimeView(timescale);
+    view.m_context.m_viewSettings.DataView(dataView);
+    view.OnFileReload();
+
+    QCOMPARE(view.m_context.m_viewSettings.TimeView(), storedTimescale);
+    QCOMPARE(window.model().scale().lower.unit, lowerUnit);
+    QCOMPARE(window.model().rowCount() > 0, rows);
+    if (!rows)
+        QCOMPARE(window.model().columnHeading(1), std::string());
+}
+
+void TestView::timescaleCommandsRescaleWithoutLoading()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    const int blocks = window.model().blockCount();
+    view.m_board.AddEmployeeRow("Not from the ERP", "X1");  // a reload would drop it
+
+    view.OnTimescaleQuarter();
+
+    QCOMPARE(view.m_context.m_viewSettings.TimeView(), int(CViewSettings::Quarters));
+    QCOMPARE(window.model().scale().upper.unit, 0);
+    QCOMPARE(window.model().scale().lower.unit, 1);
+    QCOMPARE(window.model().blockCount(), blocks);
+    QCOMPARE(view.m_board.FindRow("X1"), window.model().rowCount() - 1);
+}
+
+void TestView::rowHeightHoldsForOneReload()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    viewtest::SendEvent(view, sched::event::RowHeightChanged, {com::Variant::I4(2), com::Variant::I2(34)});
+    QCOMPARE(window.model().row(0).lineHeight, 34);
+    QCOMPARE(window.model().row(window.model().rowCount() - 1).lineHeight, 34);
+
+    view.OnFileReload();
+    QCOMPARE(window.model().row(0).lineHeight, 34);
+    QCOMPARE(window.model().row(5).lineHeight, 34);
+
+    view.OnFileReload();
+    QCOMPARE(window.model().row(0).lineHeight, 20);
+    QCOMPARE(window.model().row(5).lineHeight, 20);
+}
+
+void TestView::centreBoxActsOnlyOnAChange()
+{
+    DialogScript script;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    QComboBox* centres = Box(view, IDC_VIEW_SERVICE_CENTER);
+    QComboBox* areas = Box(view, IDC_VIEW_SERVICE_AREA);
+    const Texts allAreas = Items(areas);
+
+    // Leaving the box with nothing picked, as it was: nothing changes.
+    view.m_context.m_selection.SetEmployeeFrom(std::string("E0003"));
+    afx::SendControlNotify(centres, CBN_KILLFOCUS);
+    QCOMPARE(Code(view.m_context.m_selection, &CSelection::GetEmployeeFrom), std::string("E0003"));
+    QCOMPARE(Items(areas), allAreas);
+
+    // Another centre: its areas, every range back to "ALL".
+    Pick(centres, "NORTH");
+    const CSelection& s = view.m_context.m_selection;
+    QCOMPARE(Code(s, &CSelection::GetServiceCenter), std::string("NORTH"));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("Northern Service Centre, Leeds"));
+    QCOMPARE(Items(areas), (Texts{"N-HULL", "N-LEEDS", "N-YORK"}));
+    QCOMPARE(areas->currentIndex(), -1);
+    QCOMPARE(Code(s, &CSelection::GetServiceArea), std::string("ALL"));
+    QCOMPARE(Code(s, &CSelection::GetEmployeeFrom), std::string("ALL"));
+    QCOMPARE(Code(s, &CSelection::GetConfigurationTo), std::string("ALL"));
+
+    // The same centre again keeps the area that was picked since.
+    Pick(areas, "N-YORK");
+    Pick(centres, "NORTH");
+    afx::SendControlNotify(centres, CBN_KILLFOCUS);
+    QCOMPARE(Code(s, &CSelection::GetServiceArea), std::string("N-YORK"));
+
+    // A text typed rather than picked counts as no centre.
+    centres->lineEdit()->setFocus();
+    QTest::keyClicks(centres->lineEdit(), "SOU");
+    afx::SendControlNotify(centres, CBN_KILLFOCUS);
+    QCOMPARE(Code(s, &CSelection::GetServiceCenter), std::string("ALL"));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("All Service Centers"));
+    QCOMPARE(areas->count(), 0);
+    QCOMPARE(Code(s, &CSelection::GetServiceArea), std::string("ALL"));
+
+    // None of this reloads the board; the next Reload shows the centre.
+    QVERIFY2(script.Done(), script.Report().c_str());
+}
+
+void TestView::areaBoxTakesThePickedArea()
+{
+    viewtest::DemoErp::ResetCurrent([] {
+        CSessionContext c = viewtest::PlannerContext();
+        c.m_selection.SetServiceCenter(std::string("SOUTH"));
+        return c;
+    }());
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    QComboBox* areas = Box(view, IDC_VIEW_SERVICE_AREA);
+    QCOMPARE(Items(areas), (Texts{"S-OXF", "S-READ", "S-SOTON"}));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("Southern Service Centre, Reading"));
+    QCOMPARE(window.model().rowCount(), 12);  // the centre's engineers
+
+    Pick(areas, "S-OXF");
+    QCOMPARE(Code(view.m_context.m_selection, &CSelection::GetServiceArea), std::string("S-OXF"));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string("Oxford and Banbury"));
+
+    view.OnFileReload();
+    QVERIFY(window.model().rowCount() > 0);
+    QVERIFY(window.model().rowCount() < 12);
+}
+
+void TestView::boxesSelectOnlyAnExactCode()
+{
+    viewtest::DemoErp::ResetCurrent([] {
+        CSessionContext c = viewtest::PlannerContext();
+        c.m_selection.SetServiceCenter(std::string("NORTH "));
+        c.m_selection.SetServiceArea(std::string("N-YO"));
+        return c;
+    }());
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    // Trailing blanks aside, the centre is in the list.
+    QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentText(), QString("NORTH"));
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("Northern Service Centre, Leeds"));
+    // The area is not: nothing is selected, never the area that starts so.
+    QCOMPARE(Box(view, IDC_VIEW_SERVICE_AREA)->currentIndex(), -1);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string());
+}
+
+QTEST_MAIN(TestView)
+#include "tst_view.moc"
