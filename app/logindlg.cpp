@@ -6,6 +6,7 @@
 #include "platform/afx/ddx.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/strings.h"
+#include "platform/com/secret.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kMaxTextLength = 256;
 
-void Wipe(std::string& secret)
-{
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
 
 }  // namespace
 
@@ -58,7 +54,7 @@ void CLoginDlg::OnCancel()
 
 CLoginDlg::~CLoginDlg()
 {
-    Wipe(m_strPassword);
+    com::WipeString(m_strPassword);
     m_loginInfo.ClearPassword();
 }
 
@@ -70,7 +66,7 @@ BOOL CLoginDlg::OnInitDialog()
     m_strRuntime = m_loginInfo.GetRuntime();
     m_nCompany = m_loginInfo.GetCompany();
     m_strUserName = m_loginInfo.GetUserName();
-    m_strPassword = m_loginInfo.GetPassword();
+    m_strPassword.assign(m_loginInfo.GetPasswordBuffer());
     m_strEnvironment = m_loginInfo.GetEnvironment();
     if (m_nCompany <= 0) {
         m_nCompany = 999;
@@ -89,7 +85,13 @@ void CLoginDlg::ExchangeOne(CDataExchange* pDX, int nID)
 {
     switch (nID) {
     case IDC_LOGIN_USERNAME: DDX_Text(pDX, IDC_LOGIN_USERNAME, m_strUserName); break;
-    case IDC_LOGIN_PASSWORD: DDX_Text(pDX, IDC_LOGIN_PASSWORD, m_strPassword); break;
+    case IDC_LOGIN_PASSWORD:
+        // The text read replaces the one before: that one is wiped first.
+        if (pDX->m_bSaveAndValidate) {
+            com::WipeString(m_strPassword);
+        }
+        DDX_Text(pDX, IDC_LOGIN_PASSWORD, m_strPassword);
+        break;
     case IDC_LOGIN_HOST:
         DDX_Text(pDX, IDC_LOGIN_HOST, m_strHost);
         DDV_MaxChars(pDX, m_strHost, kMaxTextLength);
@@ -185,7 +187,7 @@ bool CLoginDlg::ValidatePassword()
     if (ExchangeField(IDC_LOGIN_PASSWORD) && !TrimRight(m_strPassword).empty()) {
         return true;
     }
-    Reject(IDC_LOGIN_PASSWORD, IDS_NO_PASSWORD, [this] { Wipe(m_strPassword); });
+    Reject(IDC_LOGIN_PASSWORD, IDS_NO_PASSWORD, [this] { com::WipeString(m_strPassword); });
     return false;
 }
 
@@ -218,9 +220,9 @@ BOOL CLoginDlg::DestroyWindow()
     m_loginInfo.SetRuntime(m_strRuntime);
     m_loginInfo.SetCompany(static_cast<int>(m_nCompany));
     m_loginInfo.SetUserName(m_strUserName);
-    m_loginInfo.SetPassword(m_strPassword);
+    m_loginInfo.SetPassword(std::string_view(m_strPassword));
     m_loginInfo.SetEnvironment(m_strEnvironment);
-    Wipe(m_strPassword);
+    com::WipeString(m_strPassword);
     return CDialog::DestroyWindow();
 }
 

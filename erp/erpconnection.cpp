@@ -3,6 +3,7 @@
 #include "erp/erpcall.h"
 #include "erp/erpclsid.h"
 #include "erp/erpui.h"
+#include "platform/com/secret.h"
 
 #include <algorithm>
 
@@ -34,8 +35,7 @@ void RequireTrue(const com::Variant& answer)
 void Wipe(com::Variant& arg)
 {
     if (arg.type() == com::VT_BSTR) {
-        auto& text = const_cast<std::string&>(arg.bstr());
-        std::fill(text.begin(), text.end(), '\0');
+        com::WipeString(const_cast<std::string&>(arg.bstr()));
     }
     arg = com::Variant();
 }

@@ -94,21 +94,6 @@ CLoginInfo* CLoginInfo::SetSettingDescription(std::string description)
     return this;
 }
 
-void CLoginInfo::SetPassword(std::string password)
-{
-    ClearPassword();
-    m_password = std::move(password);
-}
-
-void CLoginInfo::ClearPassword()
-{
-    // Overwrite the characters before letting the buffer go.
-    volatile char* p = m_password.data();
-    for (std::size_t i = 0; i < m_password.size(); ++i)
-        p[i] = '\0';
-    m_password.clear();
-}
-
 // ---- CColorConfig ----
 
 namespace {

@@ -7,6 +7,7 @@
 #include "model/codepairs.h"
 #include "model/selection.h"
 #include "model/types.h"
+#include "platform/com/secret.h"
 
 #include <string>
 
@@ -108,11 +109,13 @@ public:
     std::string GetUserName() const { return m_userName; }
     const char* GetUserNameBuffer() const { return m_userName.c_str(); }
 
-    void SetPassword(std::string password);
-    std::string GetPassword() const { return m_password; }
+    // The password is a text that wipes itself: no copy of a login info
+    // leaves it behind in freed memory.
+    void SetPassword(com::SecretString password) { m_password = std::move(password); }
+    com::SecretString GetPassword() const { return m_password; }
     const char* GetPasswordBuffer() const { return m_password.c_str(); }
     // Overwrites and empties the password (done once the login was sent).
-    void ClearPassword();
+    void ClearPassword() { m_password.clear(); }
 
     void SetEnvironment(std::string environment) { m_environment = std::move(environment); }
     std::string GetEnvironment() const { return m_environment; }
@@ -127,7 +130,7 @@ private:
     std::string m_settingDescription;
     int m_company = 0;
     std::string m_userName;
-    std::string m_password;
+    com::SecretString m_password;
     int m_reserved = 0;  // copied with the record; nothing sets or reads it
     std::string m_environment;
 };

@@ -1,5 +1,7 @@
 #include "com.h"
 
+#include "secret.h"
+
 #include <cstdio>
 #include <new>
 
@@ -77,6 +79,9 @@ Variant Variant::BStr(std::string v)
 {
     Variant r;
     r.m_v = std::move(v);
+    // A short text was copied, not moved: its bytes stay behind in v, and a
+    // text argument may be a password.
+    WipeString(v);
     return r;
 }
 

@@ -280,15 +280,7 @@ private:
             throw Failure("user '" + name + "' does not exist; add it with 'dorvane-erp user add'");
         }
 
-        std::string password = readNewPassword(name);
-        std::string hash;
-        try {
-            hash = HashPassword(password);
-        } catch (...) {
-            WipeSecret(password);
-            throw;
-        }
-        WipeSecret(password);
+        const std::string hash = HashPassword(readNewPassword(name).view());
 
         if (action == "passwd") {
             SetPasswordHash(store, existing->id, hash);
@@ -337,28 +329,22 @@ private:
         return Store(m_path, Store::OpenMode::ExistingOnly);
     }
 
-    std::string readNewPassword(const std::string& name)
+    com::SecretString readNewPassword(const std::string& name)
     {
-        std::string password;
+        com::SecretString password;
         if (m_prompt) {
             auto first = m_prompt->ask("Password for " + name + ": ");
             if (!first)
                 throw Failure("no password given");
             password = std::move(*first);
-            WipeSecret(*first);
-            auto second = m_prompt->ask("Repeat the password: ");
-            const bool same = second && *second == password;
-            if (second)
-                WipeSecret(*second);
-            if (!same) {
-                WipeSecret(password);
+            const auto second = m_prompt->ask("Repeat the password: ");
+            if (!second || !(*second == password))
                 throw Failure("the passwords do not match");
-            }
         } else {
-            if (!std::getline(m_in, password))
+            auto line = ReadSecretLine(m_in);
+            if (!line)
                 throw Failure("no password given on standard input");
-            if (!password.empty() && password.back() == '\r')
-                password.pop_back();
+            password = std::move(*line);
         }
         if (password.empty())
             throw Failure("an empty password is not allowed");
@@ -372,6 +358,24 @@ private:
 };
 
 }  // namespace
+
+std::optional<com::SecretString> ReadSecretLine(std::istream& in)
+{
+    com::SecretString line;
+    bool any = false;
+    for (char c; in.get(c);) {
+        any = true;
+        if (c == '\n')
+            break;
+        line.push_back(c);
+        c = '\0';
+    }
+    if (!any)
+        return std::nullopt;
+    if (!line.empty() && line.view().back() == '\r')
+        line.pop_back();
+    return line;
+}
 
 void InitDatabase(Store& store, const InitOptions& options, std::ostream& out)
 {

@@ -2,6 +2,8 @@
 // be run in-process.
 #pragma once
 
+#include "platform/com/secret.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -17,8 +19,13 @@ class SecretPrompt {
 public:
     virtual ~SecretPrompt() = default;
     // The line typed, or nothing when input ended.
-    virtual std::optional<std::string> ask(const std::string& prompt) = 0;
+    virtual std::optional<com::SecretString> ask(const std::string& prompt) = 0;
 };
+
+// Reads one line (without its line feed and a carriage return before it)
+// straight into a secret, so that no growing buffer leaves copies behind;
+// nothing at the end of the input.
+std::optional<com::SecretString> ReadSecretLine(std::istream& in);
 
 // What the demo planning data is made from: the same options give the same
 // data.

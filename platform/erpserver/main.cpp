@@ -23,7 +23,7 @@ extern "C" void RestoreTerminalAndExit(int signal)
 // Reads a line from the terminal on standard input with echo switched off.
 class TerminalPrompt : public erpserver::SecretPrompt {
 public:
-    std::optional<std::string> ask(const std::string& prompt) override
+    std::optional<com::SecretString> ask(const std::string& prompt) override
     {
         std::cerr << prompt << std::flush;
         if (tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
@@ -35,12 +35,9 @@ public:
         std::signal(SIGTERM, RestoreTerminalAndExit);
         g_echoOff = 1;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-        std::string line;
-        const bool got = static_cast<bool>(std::getline(std::cin, line));
+        auto line = erpserver::ReadSecretLine(std::cin);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
         g_echoOff = 0;
-        if (!got)
-            return std::nullopt;
         return line;
     }
 };

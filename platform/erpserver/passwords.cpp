@@ -32,11 +32,15 @@ bool VerifyPassword(std::string_view password, const std::string& hash)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-void WipeSecret(std::string& secret)
+void VerifyAgainstDummyHash(std::string_view password)
 {
-    if (!secret.empty())
-        sodium_memzero(secret.data(), secret.size());
-    secret.clear();
+    // The hash of a random text that was thrown away, made with the cost
+    // HashPassword uses; what the verification answers does not matter.
+    static const std::string kDummyHash =
+        "$argon2id$v=19$m=65536,t=2,p=1$oNHgrNvQcL4oWGXzDj3g2Q$UxNb9keYGin6yB/CGjIzXaH5x9rLXzj1FoTfYflk0Sc";
+    static_assert(crypto_pwhash_OPSLIMIT_INTERACTIVE == 2 && crypto_pwhash_MEMLIMIT_INTERACTIVE == 65536 * 1024,
+                  "the dummy hash must cost what HashPassword costs");
+    (void)VerifyPassword(password, kDummyHash);
 }
 
 }  // namespace erpserver

@@ -1,5 +1,5 @@
-// Salted password hashes. Only the hash is ever stored; callers wipe their
-// own copy of a password with WipeSecret once it is no longer needed.
+// Salted password hashes. Only the hash is ever stored; callers keep their
+// copies of a password in a com::SecretString, which wipes itself.
 #pragma once
 
 #include <string>
@@ -14,7 +14,9 @@ std::string HashPassword(std::string_view password);
 // True when `password` matches `hash`.
 bool VerifyPassword(std::string_view password, const std::string& hash);
 
-// Overwrites the text's bytes and empties it.
-void WipeSecret(std::string& secret);
+// Verifies `password` against a fixed hash of the same cost, for a login
+// whose user does not exist: its refusal then takes as long as that of a
+// wrong password, and does not tell whether the name exists.
+void VerifyAgainstDummyHash(std::string_view password);
 
 }  // namespace erpserver

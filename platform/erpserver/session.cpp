@@ -46,7 +46,11 @@ bool CErpSession::login(const Args& a)
             settings->environment != environment)
             return false;
         const auto user = FindUser(*store, userName);
-        if (!user || !VerifyPassword(password, user->passwordHash))
+        if (!user) {
+            VerifyAgainstDummyHash(password);
+            return false;
+        }
+        if (!VerifyPassword(password, user->passwordHash))
             return false;
         m_store = std::move(store);
         m_userId = user->id;

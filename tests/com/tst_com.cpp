@@ -1,4 +1,6 @@
 #include "platform/com/com.h"
+#include "platform/com/secret.h"
+#include "tests/fixtures/inplace.h"
 
 #include <QtTest>
 
@@ -37,6 +39,7 @@ private slots:
     void referenceCounting();
     void registry();
     void initialisationIsCounted();
+    void secretTextsLeaveNoBytesBehind();
 };
 
 void TestCom::variantTypes()
@@ -198,6 +201,50 @@ void TestCom::initialisationIsCounted()
     CoUninitialize();  // unbalanced calls do not go negative
     QCOMPARE(CoInitialize(nullptr), S_OK);
     CoUninitialize();
+}
+
+void TestCom::secretTextsLeaveNoBytesBehind()
+{
+    using com::SecretString;
+    const std::string_view shortText = "pw-7x";  // kept inside the object
+    {
+        fixtures::InPlace<SecretString> secret(shortText);
+        QVERIFY(secret.holds(shortText));
+        secret.destroy();
+        QVERIFY(!secret.holds(shortText));
+    }
+    {
+        fixtures::InPlace<SecretString> from(shortText);
+        SecretString to(std::move(*from));
+        QVERIFY(to == shortText);
+        QVERIFY(!from.holds(shortText));
+        fixtures::InPlace<SecretString> assignedFrom(shortText);
+        SecretString other("x");
+        other = std::move(*assignedFrom);
+        QVERIFY(other == shortText);
+        QVERIFY(!assignedFrom.holds(shortText));
+    }
+    {
+        fixtures::InPlace<std::string> plain(shortText);
+        SecretString taken(std::move(*plain));
+        QVERIFY(taken == shortText);
+        QVERIFY(!plain.holds(shortText));
+    }
+    {
+        // A shorter text assigned over a longer one leaves no tail of it.
+        const std::string longText = "a long passphrase of forty characters...";
+        SecretString secret(longText);
+        const char* buffer = secret.c_str();
+        const SecretString shorter("ab");
+        secret = shorter;
+        QVERIFY(secret.c_str() == buffer);
+        QCOMPARE(std::string_view(buffer + 3, longText.size() - 3).find_first_not_of('\0'), std::string_view::npos);
+        // Growing moves to a new buffer and wipes the old one in place first.
+        SecretString growing;
+        for (char c : longText)
+            growing.push_back(c);
+        QVERIFY(growing == longText);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCom)

@@ -54,7 +54,7 @@ QStringList WithDatabase(const QString& path, const QStringList& args)
 class ScriptedPrompt : public erpserver::SecretPrompt {
 public:
     explicit ScriptedPrompt(std::deque<std::string> answers) : m_answers(std::move(answers)) {}
-    std::optional<std::string> ask(const std::string& prompt) override
+    std::optional<com::SecretString> ask(const std::string& prompt) override
     {
         prompts.push_back(prompt);
         if (m_answers.empty())

@@ -5,7 +5,11 @@
 #include "platform/erpserver/records.h"
 #include "platform/erpserver/store.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <limits>
 
 using namespace com;
 using namespace erptest;
@@ -65,6 +69,7 @@ private slots:
     void classesAndHolders();
     void login_data();
     void login();
+    void unknownUserTakesAsLongAsWrongPassword();
     void loginWithoutUsableDatabase_data();
     void loginWithoutUsableDatabase();
     void sessionAndAttachStates();
@@ -163,6 +168,34 @@ void TestErpServer::login()
     QCOMPARE(CallBool(session, kOpen), accepted);
     auto framework = Create(erpserver::kFrameworkClass);
     QCOMPARE(CallBool(framework, kAttach, {Variant::Dispatch(session)}), accepted);
+}
+
+void TestErpServer::unknownUserTakesAsLongAsWrongPassword()
+{
+    // A refusal must not tell whether the user exists: both go through one
+    // password verification, which costs far more than the rest of a login.
+    auto fastest = [](const LoginData& d) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            auto session = Create(erpserver::kSessionClass);
+            QElapsedTimer timer;
+            timer.start();
+            const bool accepted = CallBool(session, kLogin, LoginArgs(d));
+            best = std::min(best, timer.nsecsElapsed());
+            if (accepted)
+                return qint64(-1);
+        }
+        return best;
+    };
+    LoginData wrongPassword = kPlanner;
+    wrongPassword.password = "not it";
+    LoginData unknownUser = kPlanner;
+    unknownUser.user = "nobody";
+    const qint64 known = fastest(wrongPassword);
+    const qint64 unknown = fastest(unknownUser);
+    QVERIFY(known > 0 && unknown > 0);
+    QVERIFY2(unknown * 2 > known,
+             qPrintable(QString("unknown user %1 ns, wrong password %2 ns").arg(unknown).arg(known)));
 }
 
 void TestErpServer::loginWithoutUsableDatabase_data()

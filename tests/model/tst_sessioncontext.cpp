@@ -1,6 +1,7 @@
 // Session context, its parts and the selection.
 #include "model/conversions.h"
 #include "model/sessioncontext.h"
+#include "tests/fixtures/inplace.h"
 
 #include <QtTest>
 
@@ -325,6 +326,22 @@ void TestSessionContext::loginInfoPasswordClearedAndCopied()
     std::string text;
     login.SetSettingCode("S2")->SetSettingDescription("two")->GetSettingDescription(text);
     QCOMPARE(text, std::string("two"));
+
+    // Copies wipe the password when they die or are assigned over.
+    const char* password = "pw-9q";
+    login.SetPassword(password);
+    fixtures::InPlace<CLoginInfo> dying(login);
+    QVERIFY(dying.holds(password));
+    dying.destroy();
+    QVERIFY(!dying.holds(password));
+    fixtures::InPlace<CLoginInfo> overwritten(login);
+    *overwritten = CLoginInfo();
+    QVERIFY(!overwritten.holds(password));
+    fixtures::InPlace<CSessionContext> context;
+    context->m_loginInfo = login;
+    QVERIFY(context.holds(password));
+    context.destroy();
+    QVERIFY(!context.holds(password));
 }
 
 void TestSessionContext::selectionTextSetters_data()
