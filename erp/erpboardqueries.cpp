@@ -66,7 +66,7 @@ int LoadOrders(ErpPage page, COrderList* list)
 int ErpLoadOrdersOfEmployee(CSessionContext context, CEmployeeRecord employee, COrderList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;  // the method takes no holder for it, so the list ends after one round
         ErpTextHolder answer;
@@ -87,7 +87,7 @@ int ErpLoadOrdersOfEmployee(CSessionContext context, CEmployeeRecord employee, C
 int ErpLoadOrdersOfConfiguration(CSessionContext context, CConfigurationRecord configuration, COrderList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;
         ErpTextHolder answer;
@@ -103,7 +103,7 @@ int ErpLoadActivitiesOfEmployee(CSessionContext context, CEmployeeRecord employe
 {
     using R = CActivityRecord;
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder unreadNumber;
         ErpNumberHolder more;
@@ -141,7 +141,7 @@ int ErpLoadPlannedActivitiesOfConfiguration(CSessionContext context, CConfigurat
 {
     using R = CPlannedActivityRecord;
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread1;
         ErpTextHolder unread2;
         ErpNumberHolder unreadNumber;

@@ -6,8 +6,9 @@
 //
 // Each operation takes a copy of the session context first (its company is
 // sent first, its selection gives the filters) and answers 1, or 0 after a
-// failed call. A list keeps the items added before a failure; the item whose
-// detail read failed is not added. A single read changes the caller's record
+// failed call. A list is emptied before anything can fail and keeps the
+// items added before a failure; the item whose detail read failed is not
+// added. A single read changes the caller's record
 // only after all its calls have succeeded, and an empty answer leaves it as
 // it was.
 #pragma once

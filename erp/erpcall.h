@@ -181,6 +181,16 @@ template <class Body> int ErpRun(const CSessionContext& context, Body&& body) no
     return ErpRun(frame, std::forward<Body>(body));
 }
 
+// The usual frame for a load whose list is emptied first. The one rule of
+// every such load: the list is emptied before anything of the load can fail
+// (a holder, a call, the company), so whatever fails, it holds exactly the
+// items added before the failure.
+template <class List, class Body> int ErpRunList(const CSessionContext& context, List* list, Body&& body) noexcept
+{
+    list->RemoveAll();
+    return ErpRun(context, std::forward<Body>(body));
+}
+
 // ---------------------------------------------------------------------------
 // The paging loop of list operations
 
@@ -214,10 +224,10 @@ enum class ErpInsert { Head, Tail };
 
 struct ErpListOptions {
     ErpInsert insert = ErpInsert::Tail;
-    bool clearFirst = true;
 };
 
-// The paging loop into a list of records (RemoveAll, AddHead, AddTail). Each
+// The paging loop into a list of records (AddHead, AddTail), which the
+// operation has emptied itself where it must (ErpRunList). Each
 // listed item starts from a fresh record, so nothing of the previous item
 // survives in it: parse(record&, text) reads the record text, keyOf(record)
 // gives the restart key from what was listed, and detail(record&) may then
@@ -226,7 +236,7 @@ struct ErpListOptions {
 // false (a full operation that reported its own failure) ends the list with
 // 0. Either way that item is not added. In an operation's body:
 //
-//     ErpTextHolder unread, answer;
+//     ErpTextHolder unread, answer;        (inside ErpRunList)
 //     ErpNumberHolder more;
 //     ErpPage page{94, {""}, {unread, answer, more}, &answer, &more};
 //     return ErpPagedList<CServiceCenterRecord>(
@@ -236,8 +246,6 @@ struct ErpListOptions {
 template <class Record, class List, class Parse, class KeyOf, class Detail = std::nullptr_t>
 int ErpPagedList(ErpPage page, List* list, ErpListOptions options, Parse parse, KeyOf keyOf, Detail detail = nullptr)
 {
-    if (options.clearFirst)
-        list->RemoveAll();
     return ErpPaging(page, [&](const std::string& text) -> std::optional<ErpKey> {
         Record working{};
         parse(working, text);

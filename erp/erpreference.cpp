@@ -47,7 +47,7 @@ int LoadCodeTable(const ErpFrame& frame, com::DISPID method, CCodeTable* table)
 int LoadConfigurationPages(const CSessionContext& context, com::DISPID method, std::vector<ErpArg> filters,
                            CConfigurationList* list, bool wholeRecordIsCode)
 {
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;
         ErpTextHolder answer;
@@ -82,8 +82,7 @@ int ErpLoadCodeTable2(CSessionContext /*context*/, CCodeTable* table)
 
 int ErpLoadCodeList(CSessionContext context, CCodeList* list)
 {
-    return ErpRun(context, [&] {
-        list->RemoveAll();
+    return ErpRunList(context, list, [&] {
         ReadRecords(kGetCodeList, [&](const std::string& record) {
             CCodeListEntry entry;
             entry.Parse(record.c_str());
@@ -95,8 +94,7 @@ int ErpLoadCodeList(CSessionContext context, CCodeList* list)
 
 int ErpLoadServiceProcedures(CSessionContext context, CCodeDescList* list)
 {
-    return ErpRun(context, [&] {
-        list->RemoveAll();
+    return ErpRunList(context, list, [&] {
         ReadRecords(kListServiceProcedures, [&](const std::string& record) {
             CCodeDescPair pair;
             pair.Parse(record.c_str());
@@ -108,7 +106,7 @@ int ErpLoadServiceProcedures(CSessionContext context, CCodeDescList* list)
 
 int ErpLoadServiceCenters(CSessionContext context, CServiceCenterList* list)
 {
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpTextHolder answer;
         ErpNumberHolder more;
@@ -122,7 +120,7 @@ int ErpLoadServiceCenters(CSessionContext context, CServiceCenterList* list)
 int ErpLoadServiceAreas(CSessionContext context, CServiceAreaList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;
         ErpTextHolder answer;
@@ -136,7 +134,7 @@ int ErpLoadServiceAreas(CSessionContext context, CServiceAreaList* list)
 int ErpLoadEmployees(CSessionContext context, CEmployeeList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;
         ErpTextHolder answer;

@@ -6,7 +6,8 @@
 // Each operation takes a copy of the session context (its company is sent
 // first, its selection gives the filters) and fills the list or record it is
 // given. Each answers 1, or 0 after a failed call; what was stored before a
-// failure stays.
+// failure stays. A list that is emptied first is emptied before anything can
+// fail, so after any failure it holds exactly the items added before it.
 #pragma once
 
 #include "model/codetables.h"

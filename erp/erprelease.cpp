@@ -97,7 +97,7 @@ int ErpLoadReleaseOrders(CSessionContext context, int* count, COrderList* list)
     time32_t to = 0;
     s.GetFromTime(&from);
     s.GetToTime(&to);
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder answer;
         ErpTextHolder unread;
         ErpNumberHolder more;
@@ -123,7 +123,7 @@ int ErpLoadReleaseActivities(CSessionContext context, int* count, CActivityList*
     time32_t to = 0;
     s.GetFromTime(&from);
     s.GetToTime(&to);
-    return ErpRun(context, [&] {
+    return ErpRunList(context, list, [&] {
         ErpTextHolder answer;
         ErpTextHolder unread;
         ErpNumberHolder unreadNumber;

@@ -61,10 +61,10 @@ struct RowList {
 // A paged list: flag; key (code, or code and line as a number); T never
 // read; N more; BSTR centre; T answer. Records are "code 0x02 line"; each
 // takes one detail call with its code.
-int TestLoadList(CSessionContext context, RowList* list, ErpListOptions options, bool twoPartKey,
+int TestLoadList(CSessionContext context, RowList* list, ErpListOptions options, bool clearFirst, bool twoPartKey,
                  std::int32_t* count = nullptr)
 {
-    return ErpRun(context, [&] {
+    const auto body = [&] {
         ErpTextHolder unread;
         ErpNumberHolder more;
         ErpTextHolder answer;
@@ -90,7 +90,8 @@ int TestLoadList(CSessionContext context, RowList* list, ErpListOptions options,
                 ErpInvoke(kDetail, {r.code, detail});
                 r.detail = detail.GetText();
             });
-    });
+    };
+    return clearFirst ? ErpRunList(context, list, body) : ErpRun(context, body);
 }
 
 }  // namespace
@@ -267,7 +268,7 @@ void TestErpCall::pagingRounds()
     RowList list;
     list.AddTail(Row{"Z9", "", ""});
     std::int32_t count = 0;
-    QCOMPARE(TestLoadList(erptest::Context(), &list, {head ? ErpInsert::Head : ErpInsert::Tail, clearFirst}, twoPartKey,
+    QCOMPARE(TestLoadList(erptest::Context(), &list, {head ? ErpInsert::Head : ErpInsert::Tail}, clearFirst, twoPartKey,
                           &count),
              1);
 
@@ -333,7 +334,7 @@ void TestErpCall::pagingEnds()
 
     RowList list;
     list.AddTail(Row{"Z9", "", ""});
-    QCOMPARE(TestLoadList(erptest::Context(), &list, {}, false), expected);
+    QCOMPARE(TestLoadList(erptest::Context(), &list, {}, true, false), expected);
 
     QCOMPARE(list.codes(), codes);
     QCOMPARE(int(erp.callsTo(kList).size()), rounds);
