@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iomanip>
+#include <langinfo.h>
 #include <limits>
 #include <locale.h>
-#include <locale>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -164,21 +162,65 @@ CDateTime TimeToDateTime(time32_t t)
     return CDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-std::string TimeFormat(time32_t t)
+namespace {
+
+// The pattern with every two-digit year ("%y", also inside "%D") written
+// with four digits; everything else as it stands.
+std::string WithFullYear(const char* pattern)
+{
+    std::string out;
+    for (const char* p = pattern; *p != '\0'; ++p) {
+        if (*p != '%' || p[1] == '\0') {
+            out += *p;
+            continue;
+        }
+        std::string directive = "%";
+        ++p;
+        if ((*p == 'E' || *p == 'O') && p[1] != '\0')
+            directive += *p++;
+        if (*p == 'y')
+            out += "%Y";
+        else if (*p == 'D')
+            out += "%m/%d/%Y";
+        else
+            out += directive + *p;
+    }
+    return out;
+}
+
+// The local time of t in the user's date (and time) format, with the year
+// in four digits; empty for 0.
+std::string FormatLocal(time32_t t, bool withTime)
 {
     if (t == 0)
         return {};
     std::tm tm{};
     if (!LocalTm(t, &tm))
         return {};
-    std::ostringstream out;
-    try {
-        out.imbue(std::locale(""));
-    } catch (const std::exception&) {
-        out.imbue(std::locale::classic());
-    }
-    out << std::put_time(&tm, "%x %X");
-    return out.str();
+    // The user's formats (LC_TIME of the environment), or the C library's
+    // own when that locale is not installed.
+    const locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    const locale_t loc = user != static_cast<locale_t>(nullptr) ? user : CLocale();
+    std::string pattern = WithFullYear(nl_langinfo_l(D_FMT, loc));
+    if (withTime)
+        pattern += std::string(" ") + nl_langinfo_l(T_FMT, loc);
+    char buffer[256];
+    const std::size_t n = strftime_l(buffer, sizeof buffer, pattern.c_str(), &tm, loc);
+    if (user != static_cast<locale_t>(nullptr))
+        freelocale(user);
+    return std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string TimeFormat(time32_t t)
+{
+    return FormatLocal(t, true);
+}
+
+std::string DateFormat(time32_t t)
+{
+    return FormatLocal(t, false);
 }
 
 std::string TimeToText(time32_t t)

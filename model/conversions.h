@@ -54,8 +54,11 @@ private:
 time32_t TimeFromDateTime(const CDateTime& dateTime);
 // The local-time fields of t.
 CDateTime TimeToDateTime(time32_t t);
-// For display only: the local date and time in the user's locale; empty for 0.
+// For display only: the local date and time in the user's date and time
+// formats, the year always in four digits; empty for 0.
 std::string TimeFormat(time32_t t);
+// The same with the date alone.
+std::string DateFormat(time32_t t);
 
 // The fixed text form of a time wherever it goes out as text and is read
 // back: "yyyy-MM-dd HH:mm:ss" in local time.

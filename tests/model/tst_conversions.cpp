@@ -49,6 +49,7 @@ private slots:
     void badTextsAreRejected_data();
     void badTextsAreRejected();
     void dateTimeOutOfRangeGivesMinusOne();
+    void timeFormatIsForDisplay_data();
     void timeFormatIsForDisplay();
     void integers_data();
     void integers();
@@ -176,19 +177,41 @@ void TestConversions::dateTimeOutOfRangeGivesMinusOne()
     QVERIFY(local.IsValid());
 }
 
+void TestConversions::timeFormatIsForDisplay_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("date");
+    // The user's formats, but never a two-digit year.
+    QTest::newRow("C") << QByteArray("C") << "06/10/2025 14:35:07"
+                       << "06/10/2025";
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "10.06.2025 14:35:07"
+                            << "10.06.2025";
+    QTest::newRow("not installed") << QByteArray("xx_XX.UTF-8") << "06/10/2025 14:35:07"
+                                   << "06/10/2025";
+}
+
 void TestConversions::timeFormatIsForDisplay()
 {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, time);
+    QFETCH(QString, date);
     TimeZone zone(kCet);
     const QByteArray oldLcAll = qgetenv("LC_ALL");
     const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
-    qputenv("LC_ALL", "C");
-    const std::string shown = TimeFormat(1749558907);
+    qputenv("LC_ALL", locale);
+    const std::string shownTime = TimeFormat(1749558907);
+    const std::string shownDate = DateFormat(1749558907);
+    const std::string noTime = TimeFormat(0);
+    const std::string noDate = DateFormat(0);
     if (hadLcAll)
         qputenv("LC_ALL", oldLcAll);
     else
         qunsetenv("LC_ALL");
-    QCOMPARE(shown, std::string("06/10/25 14:35:07"));
-    QCOMPARE(TimeFormat(0), std::string());
+    QCOMPARE(QString::fromStdString(shownTime), time);
+    QCOMPARE(QString::fromStdString(shownDate), date);
+    QCOMPARE(noTime, std::string());
+    QCOMPARE(noDate, std::string());
 }
 
 void TestConversions::integers_data()
