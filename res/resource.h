@@ -23,6 +23,27 @@ inline constexpr UINT IDD_CHANGE_COMPANY = 219;
 inline constexpr UINT IDD_NEW_SETTING = 220;
 inline constexpr UINT IDD_SELECT_SETTING = 222;
 inline constexpr UINT IDD_CONNECT = 226;
+// Pages of the detail sheets
+inline constexpr UINT IDD_ORDER_GENERAL = 174;
+inline constexpr UINT IDD_ORDER_TIMES = 175;
+inline constexpr UINT IDD_ORDER_SALES = 176;
+inline constexpr UINT IDD_ORDER_EXTERN = 177;
+inline constexpr UINT IDD_ORDER_INVOICING = 178;
+inline constexpr UINT IDD_ORDER_FINANCIALS = 179;
+inline constexpr UINT IDD_ACTIVITY_GENERAL = 169;
+inline constexpr UINT IDD_ACTIVITY_TIMES = 170;
+inline constexpr UINT IDD_ACTIVITY_REQUIREMENTS = 171;
+inline constexpr UINT IDD_ACTIVITY_ACTUALS = 172;
+inline constexpr UINT IDD_ACTIVITY_CALL = 173;
+inline constexpr UINT IDD_PLANNED_GENERAL = 165;
+inline constexpr UINT IDD_PLANNED_PLANNING = 166;
+inline constexpr UINT IDD_PLANNED_EXECUTION = 167;
+inline constexpr UINT IDD_PLANNED_SUBCONTRACTING = 168;
+inline constexpr UINT IDD_CONFIG_GENERAL = 152;
+inline constexpr UINT IDD_CONFIG_SERVICE_DATA = 154;
+inline constexpr UINT IDD_CONFIG_LOCATION = 153;
+inline constexpr UINT IDD_ENGINEER = 155;
+inline constexpr UINT IDD_ENGINEER_SKILLS = 156;
 
 // ---------------------------------------------------------------------------
 // Bitmaps
@@ -74,6 +95,9 @@ inline constexpr int IDC_VIEW_RESOURCE = 1400;
 inline constexpr int IDC_PROGRESS_BAR = 1003;
 inline constexpr int IDC_PROGRESS_PERCENT = 1004;
 inline constexpr int IDC_PROGRESS_MESSAGE = 1005;
+// Detail sheets: the skills list of the engineer sheet (the boxes of every
+// page are in the page tables of the dialogs)
+inline constexpr int IDC_SKILLS_LIST = 1125;
 
 // ---------------------------------------------------------------------------
 // Commands of the board window (handled by its view)

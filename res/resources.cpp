@@ -5,11 +5,31 @@
 #include "res/resource.h"
 
 #include "ui_about.h"
+#include "ui_activityactuals.h"
+#include "ui_activitycall.h"
+#include "ui_activitygeneral.h"
+#include "ui_activityrequirements.h"
+#include "ui_activitytimes.h"
 #include "ui_changecompany.h"
+#include "ui_configgeneral.h"
+#include "ui_configlocation.h"
+#include "ui_configservicedata.h"
 #include "ui_connect.h"
+#include "ui_engineer.h"
+#include "ui_engineerskills.h"
 #include "ui_legend.h"
 #include "ui_login.h"
 #include "ui_newsetting.h"
+#include "ui_orderextern.h"
+#include "ui_orderfinancials.h"
+#include "ui_ordergeneral.h"
+#include "ui_orderinvoicing.h"
+#include "ui_ordersales.h"
+#include "ui_ordertimes.h"
+#include "ui_plannedexecution.h"
+#include "ui_plannedgeneral.h"
+#include "ui_plannedplanning.h"
+#include "ui_plannedsubcontracting.h"
 #include "ui_progress.h"
 #include "ui_selectsetting.h"
 
@@ -59,6 +79,26 @@ void RegisterTemplates()
     afx::RegisterUiTemplate<Ui::NewSettingDialog>(IDD_NEW_SETTING);
     afx::RegisterUiTemplate<Ui::SelectSettingDialog>(IDD_SELECT_SETTING);
     afx::RegisterUiTemplate<Ui::ConnectDialog>(IDD_CONNECT);
+    afx::RegisterUiTemplate<Ui::OrderGeneralPage, QWidget>(IDD_ORDER_GENERAL);
+    afx::RegisterUiTemplate<Ui::OrderTimesPage, QWidget>(IDD_ORDER_TIMES);
+    afx::RegisterUiTemplate<Ui::OrderSalesPage, QWidget>(IDD_ORDER_SALES);
+    afx::RegisterUiTemplate<Ui::OrderExternPage, QWidget>(IDD_ORDER_EXTERN);
+    afx::RegisterUiTemplate<Ui::OrderInvoicingPage, QWidget>(IDD_ORDER_INVOICING);
+    afx::RegisterUiTemplate<Ui::OrderFinancialsPage, QWidget>(IDD_ORDER_FINANCIALS);
+    afx::RegisterUiTemplate<Ui::ActivityGeneralPage, QWidget>(IDD_ACTIVITY_GENERAL);
+    afx::RegisterUiTemplate<Ui::ActivityTimesPage, QWidget>(IDD_ACTIVITY_TIMES);
+    afx::RegisterUiTemplate<Ui::ActivityRequirementsPage, QWidget>(IDD_ACTIVITY_REQUIREMENTS);
+    afx::RegisterUiTemplate<Ui::ActivityActualsPage, QWidget>(IDD_ACTIVITY_ACTUALS);
+    afx::RegisterUiTemplate<Ui::ActivityCallPage, QWidget>(IDD_ACTIVITY_CALL);
+    afx::RegisterUiTemplate<Ui::PlannedGeneralPage, QWidget>(IDD_PLANNED_GENERAL);
+    afx::RegisterUiTemplate<Ui::PlannedPlanningPage, QWidget>(IDD_PLANNED_PLANNING);
+    afx::RegisterUiTemplate<Ui::PlannedExecutionPage, QWidget>(IDD_PLANNED_EXECUTION);
+    afx::RegisterUiTemplate<Ui::PlannedSubcontractingPage, QWidget>(IDD_PLANNED_SUBCONTRACTING);
+    afx::RegisterUiTemplate<Ui::ConfigGeneralPage, QWidget>(IDD_CONFIG_GENERAL);
+    afx::RegisterUiTemplate<Ui::ConfigServiceDataPage, QWidget>(IDD_CONFIG_SERVICE_DATA);
+    afx::RegisterUiTemplate<Ui::ConfigLocationPage, QWidget>(IDD_CONFIG_LOCATION);
+    afx::RegisterUiTemplate<Ui::EngineerPage, QWidget>(IDD_ENGINEER);
+    afx::RegisterUiTemplate<Ui::EngineerSkillsPage, QWidget>(IDD_ENGINEER_SKILLS);
 }
 
 MenuItem HelpMenu()
