@@ -45,6 +45,18 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* pMsg)
     if (c_pSplashWnd == nullptr || pMsg == nullptr) {
         return FALSE;
     }
+    // Only input meant for the main window (or the picture) takes the
+    // picture away: a click on the progress window's Cancel or a key for a
+    // message box reaches its window while the picture is still up.
+    if (pMsg->hwnd != nullptr) {
+        const QWidget* target = pMsg->hwnd->window();
+        const CWnd* main = AfxGetMainWnd();
+        const bool forMain =
+            main != nullptr && main->GetSafeHwnd() != nullptr && target == main->GetSafeHwnd()->window();
+        if (!forMain && target != c_pSplashWnd->GetSafeHwnd()) {
+            return FALSE;
+        }
+    }
     switch (pMsg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -16,8 +16,10 @@ public:
     // Shows the one splash window over the parent, unless it is switched
     // off or already up.
     static void ShowSplashScreen(CWnd* pParentWnd = nullptr);
-    // A key or mouse-button press while the window is up hides it and is
-    // swallowed (TRUE); everything else passes (FALSE).
+    // A key or mouse-button press for the main window (or the picture)
+    // while the window is up hides it and is swallowed (TRUE); everything
+    // else passes (FALSE), also a press for another window such as the
+    // progress window or a message box.
     static BOOL PreTranslateAppMessage(MSG* pMsg);
     // Takes the window down now (the owner is going away).
     static void CloseSplashScreen();

@@ -95,6 +95,7 @@ private slots:
     void splashShowsOnceAndGoesAfterItsTime();
     void splashSwallowsThePressThatHidesIt_data();
     void splashSwallowsThePressThatHidesIt();
+    void splashLeavesInputForOtherWindowsAlone();
 
 private:
     std::unique_ptr<apptest::WorkFolder> m_folder;
@@ -813,6 +814,31 @@ void TestAppDialogs::splashSwallowsThePressThatHidesIt()
     QCOMPARE(CSplashWnd::PreTranslateAppMessage(&msg) != FALSE, swallowed);
     QCOMPARE(CSplashWnd::Instance() == nullptr, swallowed);
     CSplashWnd::CloseSplashScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestAppDialogs::splashLeavesInputForOtherWindowsAlone()
+{
+    // The first load's progress window (or a box) is up beside the picture.
+    QWidget other;
+    other.show();
+    QWidget* cancel = new QWidget(&other);
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    CSplashWnd::EnableSplashScreen(FALSE);
+    for (UINT message : {WM_LBUTTONDOWN, WM_KEYDOWN}) {
+        MSG msg;
+        msg.message = message;
+        msg.hwnd = cancel;
+        QVERIFY(!CSplashWnd::PreTranslateAppMessage(&msg));
+        QVERIFY(CSplashWnd::Instance() != nullptr);
+    }
+    // A press on the picture itself still takes it away.
+    MSG onSplash;
+    onSplash.message = WM_LBUTTONDOWN;
+    onSplash.hwnd = CSplashWnd::Instance()->GetSafeHwnd();
+    QVERIFY(CSplashWnd::PreTranslateAppMessage(&onSplash));
+    QVERIFY(CSplashWnd::Instance() == nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
