@@ -3,11 +3,15 @@
 #pragma once
 
 #include "app/dorvaneapp.h"
+#include "app/logindlg.h"
 #include "app/mainfrm.h"
+#include "app/settingdlgs.h"
 #include "model/codetables.h"
 #include "model/sessioncontext.h"
 #include "platform/afx/afx.h"
+#include "res/resource.h"
 #include "res/resources.h"
+#include "tests/fixtures/dialogscript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,6 +49,24 @@ private:
 
 inline const char* kDemoIni = "# host\nhost = localhost\n\n# vrunner\nvrunner = erprun\n\n# user \nuser = \n"
                               "# Company\ncompany = 100\n# Username\nusername = planner\n# VRE\nvre = demo\n";
+
+// The start-up dialogs of a first run against the demo ERP: the planner
+// logs in with the password, creates the setting "PLN" and picks it.
+inline void ScriptFirstDemoStart(fixtures::DialogScript& script, const std::string& password)
+{
+    script
+        .Dialog<CLoginDlg>([password](CLoginDlg& d) {
+            fixtures::SetText(d, IDC_LOGIN_PASSWORD, password);
+            fixtures::Press(d, IDOK);
+        })
+        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) {
+            fixtures::SetText(d, IDC_NEW_CODE, "pln");
+            fixtures::SetText(d, IDC_NEW_DESCRIPTION, "Planning north");
+            fixtures::Press(d, IDOK);
+        })
+        .Box(IDOK, "The user setting has been saved.")
+        .Dialog<CSelectSettingDlg>([](CSelectSettingDlg& d) { fixtures::Press(d, IDOK); });
+}
 
 // Fresh process-wide state for a test: the current context, the status
 // tables, the user's settings kept away from the real ones.

@@ -157,14 +157,7 @@ void TestAppStartup::reachesTheMainWindowAgainstTheDemoErp()
     apptest::WorkFolder folder;
     folder.WriteIni(apptest::kDemoIni);
     DialogScript script;
-    script.Dialog<CLoginDlg>(TypePasswordAndLogIn)
-        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) {
-            fixtures::SetText(d, IDC_NEW_CODE, "pln");
-            fixtures::SetText(d, IDC_NEW_DESCRIPTION, "Planning north");
-            fixtures::Press(d, IDOK);
-        })
-        .Box(IDOK, "The user setting has been saved.")
-        .Dialog<CSelectSettingDlg>([](CSelectSettingDlg& d) { fixtures::Press(d, IDOK); });
+    apptest::ScriptFirstDemoStart(script, kPassword);
 
     apptest::AppRun run;
     QVERIFY(run.Start());

@@ -8,7 +8,12 @@
 #include "erp/erpsettings.h"
 #include "platform/afx/afx.h"
 #include "res/resource.h"
+#include "tests/app/apptest.h"
 #include "tests/fixtures/dialogscript.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +68,24 @@ int DemoEngineers(const CSessionContext& context)
     return list.GetCount();
 }
 
+// Saves a setting of the planner's in the ERP, as another window would.
+void SaveSetting(int company, const std::string& code, int timescale, int dataView)
+{
+    CSessionContext c = viewtest::PlannerContext(company);
+    c.m_loginInfo.SetSettingCode(code);
+    c.m_viewSettings.TimeView(timescale);
+    c.m_viewSettings.DataView(dataView);
+    QCOMPARE(ErpSaveUserSetting(c), 1);
+}
+
+void TypeCompanyAndPressOk(CChangeCompanyDlg& d, int company)
+{
+    fixtures::Focus(d, IDC_CHANGE_COMPANY);
+    fixtures::SetText(d, IDC_CHANGE_COMPANY, std::to_string(company));
+    fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
+    fixtures::Press(d, IDOK);
+}
+
 }  // namespace
 
 class TestView : public QObject {
@@ -81,6 +104,13 @@ private slots:
     void centreBoxActsOnlyOnAChange();
     void areaBoxTakesThePickedArea();
     void boxesSelectOnlyAnExactCode();
+    void changeCompanyToTheSameCompanyChangesNothing();
+    void changeCompanyReloadsListsAndBoardOfThisWindowOnly();
+    void getDefaultsTakesTheSettingAtTheNextReload();
+    void getDefaultsKeepsTheContextWhenTheErpHasNoSetting();
+    void setDefaultsSavesOrSaysItDidNot();
+    void acceptedPropertiesBecomeCurrentSavedAndShown();
+    void printGoesThroughThePrintDialogToAPdfFile();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -278,6 +308,165 @@ void TestView::boxesSelectOnlyAnExactCode()
     // The area is not: nothing is selected, never the area that starts so.
     QCOMPARE(Box(view, IDC_VIEW_SERVICE_AREA)->currentIndex(), -1);
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string());
+}
+
+void TestView::changeCompanyToTheSameCompanyChangesNothing()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.m_board.AddEmployeeRow("Not from the ERP", "X1");
+    const int rows = window.model().rowCount();
+    DialogScript script;
+    script
+        .Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) {
+            TypeCompanyAndPressOk(d, viewtest::kCompany);
+            fixtures::Press(d, IDCANCEL);
+        })
+        .Box(IDOK, "Company is not changed.");
+
+    view.OnOptionsChangeCompany();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(window.model().rowCount(), rows);
+    QCOMPARE(view.m_board.FindRow("X1"), rows - 1);
+    QCOMPARE(view.m_context.m_loginInfo.GetCompany(), viewtest::kCompany);
+}
+
+void TestView::changeCompanyReloadsListsAndBoardOfThisWindowOnly()
+{
+    apptest::WorkFolder folder;
+    SaveSetting(viewtest::kOtherCompany, "PLN", CViewSettings::Days, CViewSettings::OrdersByEmployee);
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    DialogScript script;
+    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
+        .Box(IDYES, "Setting already exist in the new company. \nDo you want to overwrite?");
+
+    view.OnOptionsChangeCompany();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(view.m_context.m_loginInfo.GetCompany(), viewtest::kOtherCompany);
+    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"EAST", "WEST"}));
+    // The areas are the new company's too.
+    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"E-IPS", "E-NORW", "W-BRIS", "W-GLOS"}));
+    QCOMPARE(window.model().rowCount(), DemoEngineers(view.m_context));
+    QCOMPARE(window.model().rowCount(), 12);
+    // Other windows still start in the company of the current context.
+    QCOMPARE(CSessionContext().m_loginInfo.GetCompany(), viewtest::kCompany);
+}
+
+void TestView::getDefaultsTakesTheSettingAtTheNextReload()
+{
+    apptest::WorkFolder folder;
+    SaveSetting(viewtest::kCompany, "PLN", CViewSettings::Months, CViewSettings::OrdersByConfiguration);
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    DialogScript script;
+
+    view.OnWindowGetDefaults();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(view.m_context.m_viewSettings.DataView(), int(CViewSettings::OrdersByConfiguration));
+    QCOMPARE(CSessionContext().m_viewSettings.TimeView(), int(CViewSettings::Months));
+    QCOMPARE(window.model().columnHeading(1), std::string("Service\nEngineer"));
+    view.OnFileReload();
+    QCOMPARE(window.model().columnHeading(1), std::string("Configuration"));
+    QCOMPARE(window.model().scale().lower.unit, 2);  // months
+}
+
+void TestView::getDefaultsKeepsTheContextWhenTheErpHasNoSetting()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.m_context.m_loginInfo.SetSettingCode("ZZZ");
+    view.m_context.m_viewSettings.TimeView(CViewSettings::Weeks);
+    const CSessionContext before = view.m_context;
+    const CSessionContextParts current = CSessionContext::s_current;
+    DialogScript script;
+    script.Box(IDOK, "The setting could not be loaded from the ERP; the window keeps the setting it had.");
+
+    view.OnWindowGetDefaults();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QVERIFY(view.m_context == before);
+    QVERIFY(CSessionContext::s_current == current);
+}
+
+void TestView::setDefaultsSavesOrSaysItDidNot()
+{
+    apptest::WorkFolder folder;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.m_context.m_loginInfo.SetSettingCode("WIN");
+    view.m_context.m_viewSettings.TimeView(CViewSettings::Years);
+    {
+        DialogScript script;
+        view.OnWindowSetDefaults();
+        QVERIFY2(script.Done(), script.Report().c_str());
+    }
+    CSessionContext loaded = viewtest::PlannerContext();
+    loaded.m_loginInfo.SetSettingCode("WIN");
+    QCOMPARE(ErpLoadUserSetting(&loaded), 1);
+    QCOMPARE(loaded.m_viewSettings.TimeView(), int(CViewSettings::Years));
+
+    // The ERP refuses a setting without a code.
+    view.m_context.m_loginInfo.SetSettingCode("");
+    DialogScript script;
+    script.Box(IDOK, "The setting was not saved in the ERP.");
+    view.OnWindowSetDefaults();
+    QVERIFY2(script.Done(), script.Report().c_str());
+}
+
+void TestView::acceptedPropertiesBecomeCurrentSavedAndShown()
+{
+    apptest::WorkFolder folder;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    CSessionContext edited = view.m_context;
+    edited.m_loginInfo.SetSettingCode("PRP");
+    edited.m_viewSettings.DataView(CViewSettings::OrdersByConfiguration);
+    edited.m_selection.SetServiceCenter(std::string("NORTH"));
+    edited.m_colorConfig.SetHatch(2, CCodeDescPair("INSP", "Inspection"));
+    CServiceAreaList areas;
+    areas.Add(CServiceAreaRecord("N-LEEDS", "Leeds and Bradford"));
+    DialogScript script;
+
+    view.ApplyProperties(edited, view.m_serviceCenters, areas);
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(CSessionContext().m_loginInfo.GetSettingCodeBuffer(), "PRP");
+    CSessionContext saved = viewtest::PlannerContext();
+    saved.m_loginInfo.SetSettingCode("PRP");
+    QCOMPARE(ErpLoadUserSetting(&saved), 1);
+    QCOMPARE(saved.m_viewSettings.DataView(), int(CViewSettings::OrdersByConfiguration));
+    QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentText(), QString("NORTH"));
+    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"N-LEEDS"}));
+    QCOMPARE(view.m_board.m_stylePairs[1].GetCode(), std::string("INSP"));
+    QCOMPARE(window.model().columnHeading(1), std::string("Configuration"));
+}
+
+void TestView::printGoesThroughThePrintDialogToAPdfFile()
+{
+    ViewWindow window;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("board.pdf");
+    DialogScript script;
+    script.Modal([&path](const afx::ModalRequest& r) {
+        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
+        if (dialog == nullptr)
+            return int(QDialog::Rejected);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+
+    window->OnFilePrint();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(pdf.size() > 5000);
 }
 
 QTEST_MAIN(TestView)

@@ -55,11 +55,14 @@ inline CSessionContext PlannerContext(int company = kCompany)
     return c;
 }
 
-// The demo ERP for the length of a test program, connected as the planner;
-// the current context is the planner's.
+// The demo ERP for the length of a test program, connected as the planner
+// (unless the shell is to connect itself); the current context is the
+// planner's.
 class DemoErp {
 public:
-    DemoErp() : m_zone(kTimeZone), m_clock(kNow)
+    enum Connection { Connected, ForTheShell };
+    explicit DemoErp(Connection connection = Connected)
+        : m_zone(kTimeZone), m_clock(kNow), m_connected(connection == Connected)
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary folder");
@@ -72,13 +75,14 @@ public:
         dorvane::RegisterResources();
         dorvane::InstallErpHooks();
         dorvane::InstallPlanningView();
-        if (ErpConnect(PlannerContext()) != 1)
+        if (m_connected && ErpConnect(PlannerContext()) != 1)
             throw std::runtime_error("cannot connect to the demo ERP");
         ResetCurrent();
     }
     ~DemoErp()
     {
-        ErpDisconnect();
+        if (m_connected)
+            ErpDisconnect();
         erpserver::UnregisterClasses();
     }
     DemoErp(const DemoErp&) = delete;
@@ -96,6 +100,7 @@ public:
 private:
     fixtures::TimeZoneGuard m_zone;
     fixtures::ClockGuard m_clock;
+    bool m_connected;
     QTemporaryDir m_dir;
 };
 

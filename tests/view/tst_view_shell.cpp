@@ -1,0 +1,144 @@
+// Board windows in the running shell: the commands of the board window's
+// menu and toolbar reach the active window, each window keeps its own
+// company and board, activation rewrites the company pane.
+#include "viewtest.h"
+
+#include "app/logindlg.h"
+#include "app/settingdlgs.h"
+#include "res/resource.h"
+#include "tests/app/apptest.h"
+#include "tests/fixtures/dialogscript.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+using fixtures::DialogScript;
+
+namespace {
+
+CDorvaneView* ViewOf(CMDIChildWnd* child)
+{
+    return dynamic_cast<CDorvaneView*>(child->GetActiveView());
+}
+
+int Rows(CDorvaneView* view)
+{
+    return view->GetBoardWidget()->model().rowCount();
+}
+
+QLabel* CompanyPane(CMainFrame* main)
+{
+    for (QLabel* label : main->m_wndStatusBar.GetStatusBarWidget()->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Company:"))
+            return label;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestViewShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void boardWindowsKeepTheirOwnCompanyAndBoard();
+
+private:
+    std::unique_ptr<viewtest::DemoErp> m_erp;
+};
+
+void TestViewShell::initTestCase()
+{
+    m_erp = std::make_unique<viewtest::DemoErp>(viewtest::DemoErp::ForTheShell);
+    apptest::ResetProgramState();
+    erpserver::RegisterClasses();
+    dorvane::InstallPlanningView();
+}
+
+void TestViewShell::cleanupTestCase()
+{
+    m_erp.reset();
+}
+
+void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
+{
+    apptest::WorkFolder folder;
+    folder.WriteIni(apptest::kDemoIni);
+    DialogScript script;
+    apptest::ScriptFirstDemoStart(script, erptest::kDemoPassword);
+    apptest::AppRun run;
+    QVERIFY(run.Start());
+    QVERIFY2(script.Done(), script.Report().c_str());
+    CMainFrame* main = run.Main();
+    QCOMPARE(main->GetChildren().size(), std::size_t(1));
+    CMDIChildWnd* first = main->GetChildren().front();
+    CDorvaneView* firstView = ViewOf(first);
+    QVERIFY(firstView != nullptr);
+    const int companyRows = Rows(firstView);
+    QVERIFY(companyRows > 10);
+    QCoreApplication::processEvents();
+    QLabel* pane = CompanyPane(main);
+    QVERIFY(pane != nullptr);
+    QCOMPARE(pane->text(), QString("Company: 100"));
+    QVERIFY(pane->width() >= pane->fontMetrics().horizontalAdvance(pane->text()));
+
+    // A second window starts from the current context and changes company
+    // alone.
+    QVERIFY(main->ExecuteCommand(ID_FILE_NEW));
+    QCOMPARE(main->GetChildren().size(), std::size_t(2));
+    CMDIChildWnd* second = main->MDIGetActive();
+    QVERIFY(second != first);
+    CDorvaneView* secondView = ViewOf(second);
+    QCOMPARE(Rows(secondView), companyRows);
+    script
+        .Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) {
+            fixtures::Focus(d, IDC_CHANGE_COMPANY);
+            fixtures::SetText(d, IDC_CHANGE_COMPANY, "200");
+            fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
+            fixtures::Press(d, IDOK);
+        })
+        .Box(IDNO, "Do you want to select the existing setting?")
+        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
+    QVERIFY(main->ExecuteCommand(ID_OPTIONS_CHANGE_COMPANY));
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(secondView->m_context.m_loginInfo.GetCompany(), 200);
+    QCOMPARE(Rows(secondView), 12);
+    QCOMPARE(Rows(firstView), companyRows);
+    QCOMPARE(pane->text(), QString("Company: 200"));
+
+    // Activation rewrites the pane; the commands go to the active window.
+    main->MDIActivate(first);
+    QCOMPARE(pane->text(), QString("Company: 100"));
+    QVERIFY(main->ExecuteCommand(ID_TIMESCALE_WEEK));
+    QCOMPARE(firstView->m_context.m_viewSettings.TimeView(), int(CViewSettings::Weeks));
+    QCOMPARE(secondView->m_context.m_viewSettings.TimeView(), int(CViewSettings::Days));
+    main->UpdateCommandUI();
+    QVERIFY(main->FindMenuAction(ID_TIMESCALE_WEEK)->isChecked());
+    QVERIFY(!main->FindMenuAction(ID_TIMESCALE_DAY)->isChecked());
+    QVERIFY(main->FindMenuAction(ID_RESOURCES_ORDERS_BY_EMPLOYEE)->isChecked());
+    // Properties and the release lists wait for their dialogs.
+    QVERIFY(!main->FindMenuAction(ID_FILE_PROPERTIES)->isEnabled());
+    QVERIFY(!main->FindMenuAction(ID_RESOURCES_RELEASE_ORDERS)->isEnabled());
+    QVERIFY(main->FindMenuAction(ID_FILE_RELOAD)->isEnabled());
+
+    firstView->m_board.AddEmployeeRow("Not from the ERP", "X1");
+    QVERIFY(main->ExecuteCommand(ID_BUTTON_RELOAD));
+    QCOMPARE(firstView->m_board.FindRow("X1"), -1);
+    QCOMPARE(Rows(firstView), companyRows);
+
+    main->MDIActivate(second);
+    QCOMPARE(pane->text(), QString("Company: 200"));
+    QVERIFY(main->ExecuteCommand(ID_RESOURCES_ORDERS_BY_CONFIGURATION));
+    QCOMPARE(secondView->GetBoardWidget()->model().columnHeading(1), std::string("Configuration"));
+    QCOMPARE(firstView->GetBoardWidget()->model().columnHeading(1), std::string("Service\nEngineer"));
+
+    QCOMPARE(run.Shutdown(), 0);
+}
+
+QTEST_MAIN(TestViewShell)
+#include "tst_view_shell.moc"
