@@ -112,6 +112,7 @@ int ErpConnectLogin(CLoginInfo& login)
 {
     com::CoInitialize(nullptr);
     bool loggedIn = false;
+    std::string reason;
     try {
         g_erpSession = nullptr;
         g_erpSession = ErpCreateObject(erpclsid::Session);
@@ -122,15 +123,18 @@ int ErpConnectLogin(CLoginInfo& login)
         g_erpFramework = ErpCreateObject(erpclsid::Framework);
         RequireTrue(com::Call(g_erpFramework.get(), kAttach, {com::Variant::Dispatch(g_erpSession)}, com::VT_BOOL));
         return 1;
+    } catch (const com::ComError& e) {
+        // The server's reason, where it gives one (a database that cannot
+        // be written); no argument of the login goes into the message.
+        reason = e.description();
     } catch (...) {
-        // Any failure, whatever it carries, ends the same way; no argument
-        // of the login goes into the message.
+        // Any other failure ends the same way.
     }
     login.ClearPassword();
     // Nothing of a failed connection stays behind: a session that logged in
     // is logged off again, and this call's initialisation is balanced.
     LogOffAndRelease(loggedIn);
-    ErpMessageBox("Not connected to framework", "Login");
+    ErpMessageBox(reason.empty() ? "Not connected to framework" : "Not connected to framework\n\n" + reason, "Login");
     return 0;
 }
 

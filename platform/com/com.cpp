@@ -31,7 +31,20 @@ std::string DescribeResult(HRESULT hr)
     return buf;
 }
 
-ComError::ComError(HRESULT hr) : m_hr(hr), m_text("automation call failed: " + DescribeResult(hr)) {}
+ComError::ComError(HRESULT hr, std::string description)
+    : m_hr(hr), m_description(std::move(description)),
+      m_text("automation call failed: " + DescribeResult(hr) + (m_description.empty() ? "" : ": " + m_description))
+{
+}
+
+namespace {
+// The error information of the last failed call on this (the only) thread.
+std::string& LastErrorDescription()
+{
+    static std::string description;
+    return description;
+}
+}  // namespace
 
 void ThrowIfFailed(HRESULT hr)
 {
@@ -177,7 +190,10 @@ Variant Call(IDispatch* target, DISPID id, const Args& args, VARTYPE resultType)
     if (!target)
         throw ComError(E_POINTER);
     Variant result;
-    ThrowIfFailed(target->Invoke(id, args, resultType, &result));
+    LastErrorDescription().clear();
+    const HRESULT hr = target->Invoke(id, args, resultType, &result);
+    if (Failed(hr))
+        throw ComError(hr, std::exchange(LastErrorDescription(), std::string()));
     return result;
 }
 
@@ -237,6 +253,7 @@ HRESULT DispatchObject::Invoke(DISPID id, const Args& args, VARTYPE resultType, 
             *result = std::move(value);
         return S_OK;
     } catch (const ComError& e) {
+        LastErrorDescription() = e.description();
         return e.hr();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

@@ -46,15 +46,19 @@ constexpr bool Failed(HRESULT hr)
 // A short, stable name for a result code ("E_POINTER", or hex when unknown).
 std::string DescribeResult(HRESULT hr);
 
-// The exception that carries a failed result across the call chain.
+// The exception that carries a failed result across the call chain, and
+// the error description that the failing object gave with it (empty when
+// it gave none).
 class ComError : public std::exception {
 public:
-    explicit ComError(HRESULT hr);
+    explicit ComError(HRESULT hr, std::string description = {});
     HRESULT hr() const noexcept { return m_hr; }
+    const std::string& description() const noexcept { return m_description; }
     const char* what() const noexcept override { return m_text.c_str(); }
 
 private:
     HRESULT m_hr;
+    std::string m_description;
     std::string m_text;
 };
 
@@ -209,14 +213,16 @@ public:
 };
 
 // Calls a method and returns its result; throws ComError on a failed call
-// and E_POINTER when `target` is null.
+// (with the description the object gave for it, see DispatchObject) and
+// E_POINTER when `target` is null.
 Variant Call(IDispatch* target, DISPID id, const Args& args, VARTYPE resultType);
 
 // ---------------------------------------------------------------------------
 // A dispatch object with a method table. Invoke checks the argument count
 // and types against each method's declaration before calling its handler;
 // a VT_DISPATCH parameter accepts a null pointer. A handler reports a
-// failure by throwing ComError.
+// failure by throwing ComError; its description goes to the caller as the
+// call's error information.
 
 class DispatchObject : public IDispatch {
 public:

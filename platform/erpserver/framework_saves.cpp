@@ -238,23 +238,24 @@ Variant OrderInterruptProceed(CErpFramework& fw, const Args& a)
 
 }  // namespace
 
+// A store that cannot take a save refuses it with the reason.
 void registerSaveMethods(CErpFramework& fw)
 {
     // 122: BSTR order, I4 start, I4 finish, BSTR engineer, T saved times, T reason.
     fw.addMethod(kSaveOrder, {VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return SaveOrder(fw, a); });
+                 RefusingStoreFailures(5, 0, [&fw](const Args& a) { return SaveOrder(fw, a); }));
     // 118: BSTR order, BSTR line, I4 start, I4 finish, BSTR new engineer, BSTR
     // previous engineer, T saved times, T reason.
     fw.addMethod(kSaveActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_BSTR, VT_DISPATCH, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return SaveActivity(fw, a); });
+                 RefusingStoreFailures(7, 0, [&fw](const Args& a) { return SaveActivity(fw, a); }));
     // 126: BSTR configuration, BSTR activity, I4 number, I4 start, I4 finish, T answer.
     fw.addMethod(kSavePlannedActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return SavePlannedActivity(fw, a); });
+                 RefusingStoreFailures(5, 1, [&fw](const Args& a) { return SavePlannedActivity(fw, a); }));
     // 4: BSTR order, BSTR previous engineer, BSTR new engineer, T answer.
     fw.addMethod(kOrderEngineerQuery, {VT_BSTR, VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return OrderEngineerQuery(fw, a); });
+                 RefusingStoreFailures(3, 0, [&fw](const Args& a) { return OrderEngineerQuery(fw, a); }));
     fw.addMethod(kOrderInterruptProceed, {VT_BSTR}, VT_I4,
-                 [&fw](const Args& a) { return OrderInterruptProceed(fw, a); });
+                 RefusingStoreFailures(-1, 0, [&fw](const Args& a) { return OrderInterruptProceed(fw, a); }));
 }
 
 }  // namespace erpserver

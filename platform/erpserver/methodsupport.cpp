@@ -82,6 +82,21 @@ int PageSize()
     return static_cast<int>(n);
 }
 
+com::DispatchObject::Handler RefusingStoreFailures(int reasonArg, std::int32_t refusal,
+                                                   com::DispatchObject::Handler handler)
+{
+    return [reasonArg, refusal, handler = std::move(handler)](const com::Args& a) {
+        try {
+            return handler(a);
+        } catch (const StoreError& e) {
+            // The transaction has been rolled back: nothing of the change stands.
+            if (reasonArg >= 0)
+                WriteText(a[static_cast<std::size_t>(reasonArg)].dispatch(), e.reason() + " Nothing was saved.");
+            return com::Variant::I4(refusal);
+        }
+    };
+}
+
 std::string ReadText(const com::Ptr<com::IDispatch>& holder)
 {
     RequireHolder(holder);

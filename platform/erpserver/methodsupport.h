@@ -44,6 +44,13 @@ std::string WantedStatuses(const com::Args& args, std::size_t firstFlag, std::in
 // number, else 200.
 int PageSize();
 
+// The handler of a method that writes, answering a failure of the store
+// (busy, read-only, disk full, ...) as a refusal: the reason goes into the
+// text holder at argument `reasonArg` (none when negative) and `refusal` is
+// answered.
+com::DispatchObject::Handler RefusingStoreFailures(int reasonArg, std::int32_t refusal,
+                                                   com::DispatchObject::Handler handler);
+
 // The text a holder carries (its GetText); E_POINTER for a null holder.
 std::string ReadText(const com::Ptr<com::IDispatch>& holder);
 

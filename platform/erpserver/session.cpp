@@ -52,13 +52,25 @@ bool CErpSession::login(const Args& a)
         }
         if (!VerifyPassword(password, user->passwordHash))
             return false;
+        // A database that cannot be written would refuse every save: the
+        // login is refused at once. One that other writers hold just now
+        // is no reason to refuse it.
+        try {
+            store->requireWritable();
+        } catch (const StoreError& e) {
+            if (e.cause() != StoreError::Cause::Busy)
+                throw;
+        }
         m_store = std::move(store);
         m_userId = user->id;
         m_userName = user->name;
         ++m_loginSerial;
         return true;
-    } catch (const StoreError&) {
-        // A missing, broken or too new database refuses the login.
+    } catch (const StoreError& e) {
+        // A missing, broken or too new database refuses the login; one that
+        // cannot be written fails it with the reason, for the planner.
+        if (e.cause() == StoreError::Cause::ReadOnly || e.cause() == StoreError::Cause::DiskFull)
+            throw com::ComError(com::E_ACCESSDENIED, e.reason());
         return false;
     }
 }

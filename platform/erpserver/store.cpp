@@ -48,7 +48,38 @@ void CreatePrivately(const std::string& path)
     ::close(fd);
 }
 
+StoreError::Cause CauseOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreError::Cause::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return StoreError::Cause::ReadOnly;
+    case SQLITE_FULL: return StoreError::Cause::DiskFull;
+    default: return StoreError::Cause::Other;
+    }
+}
+
+// The error of the last failed call on db, taken at once so that nothing
+// run afterwards (a rollback) can replace it.
+StoreError LastError(sqlite3* db, const std::string& what)
+{
+    return StoreError(what + ": " + sqlite3_errmsg(db), CauseOf(sqlite3_extended_errcode(db)));
+}
+
 }  // namespace
+
+std::string StoreError::reason() const
+{
+    switch (m_cause) {
+    case Cause::Busy: return "The ERP database is busy: other saves kept it locked for more than 5 seconds.";
+    case Cause::ReadOnly: return "The ERP database cannot be written (it is read-only).";
+    case Cause::DiskFull: return "The ERP database cannot be written: the disk is full.";
+    case Cause::Other: break;
+    }
+    return std::string("The ERP database failed (") + what() + ").";
+}
 
 std::string DefaultDatabasePath()
 {
@@ -80,7 +111,7 @@ Statement::~Statement()
 
 void Statement::fail(const char* what) const
 {
-    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(m_db));
+    throw LastError(m_db, what);
 }
 
 Statement& Statement::bind(int index, std::int64_t value)
@@ -187,8 +218,17 @@ void Store::exec(const std::string& sql)
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string reason = message ? message : sqlite3_errmsg(m_db);
         sqlite3_free(message);
-        throw StoreError("statement failed: " + reason);
+        throw StoreError("statement failed: " + reason, CauseOf(sqlite3_extended_errcode(m_db)));
     }
+}
+
+void Store::requireWritable()
+{
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        throw StoreError("the ERP database " + m_path + " was opened read-only", StoreError::Cause::ReadOnly);
+    // Taking the write lock shows a database that others hold, or whose
+    // journal cannot be written; nothing is written.
+    transaction([] {});
 }
 
 void Store::begin()
@@ -213,8 +253,12 @@ void Store::commit()
 
 void Store::rollback()
 {
-    // Never throws: it runs while another exception is on its way.
+    // Never throws: it runs while another exception is on its way. After
+    // some errors (a full disk, an I/O error) SQLite has rolled the whole
+    // transaction back itself: then there is nothing left to roll back.
     --m_transactionDepth;
+    if (sqlite3_get_autocommit(m_db) != 0)
+        return;
     if (m_transactionDepth == 0) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
@@ -249,7 +293,8 @@ void Store::migrate(int targetVersion)
             });
         } catch (const StoreError& e) {
             throw StoreError("cannot migrate the ERP database to version " + std::to_string(step.version) + " (" +
-                             step.description + "): " + e.what());
+                                 step.description + "): " + e.what(),
+                             e.cause());
         }
         m_version = step.version;
     }

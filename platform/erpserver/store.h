@@ -21,10 +21,24 @@ namespace erpserver {
 std::string DefaultDatabasePath();
 
 // Any failure of the store: the database cannot be opened, has a schema this
-// program does not know, or a statement failed.
+// program does not know, or a statement failed. what() is the technical
+// account; reason() says in a planner's words why a change was not stored.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        Other,
+        Busy,      // other writers held the database past the wait
+        ReadOnly,  // the file, its folder or the connection cannot be written
+        DiskFull,
+    };
+    explicit StoreError(const std::string& what, Cause cause = Cause::Other) : std::runtime_error(what), m_cause(cause)
+    {
+    }
+    Cause cause() const noexcept { return m_cause; }
+    std::string reason() const;
+
+private:
+    Cause m_cause;
 };
 
 // A prepared statement owned by its Store. Parameters are numbered from 1,
@@ -90,6 +104,11 @@ public:
 
     // Runs statements without parameters (schema changes).
     void exec(const std::string& sql);
+
+    // Throws the StoreError a write would meet now when the database
+    // cannot be written at all (read-only, or held by other writers past
+    // the wait); writes nothing.
+    void requireWritable();
 
     // Runs `body` in one write transaction: committed when it returns,
     // rolled back when it throws (the exception goes on). Nested calls run

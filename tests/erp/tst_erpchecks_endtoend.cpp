@@ -8,10 +8,12 @@
 #include "erp/erpboardqueries.h"
 #include "erp/erprelease.h"
 #include "erp/erpreplan.h"
+#include "platform/erpserver/session.h"
 #include "platform/erpserver/store.h"
 #include "tests/fixtures/guards.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,6 +103,7 @@ private slots:
     void replannedActivityAndPlannedActivity();
     void releaseRoadEmptiesTheLists();
     void emergencyReleaseInterruptAndPlainRoad();
+    void anUnwritableStoreSaysWhy();
 
 private:
     // The first column of the first row of `sql`, or empty.
@@ -427,6 +430,39 @@ void TestErpChecksEndToEnd::emergencyReleaseInterruptAndPlainRoad()
     QVERIFY(!plain.empty());
     QCOMPARE(ErpReleaseOrderPlain(other, Order(plain, kOtherCompany), &text), 1);
     QCOMPARE(Order(plain, kOtherCompany).Field(COrderRecord::kStatus), std::string("15"));
+}
+
+void TestErpChecksEndToEnd::anUnwritableStoreSaysWhy()
+{
+    // A save the store cannot take comes back with the store's reason.
+    const CSessionContext c = PlannerContext();
+    COrderRecord order =
+        Order(One("SELECT number FROM orders WHERE company = 100 AND status = 10 ORDER BY number LIMIT 1"));
+    auto* session = dynamic_cast<erpserver::CErpSession*>(g_erpSession.get());
+    QVERIFY(session);
+    session->store()->exec("PRAGMA query_only = 1");
+    std::string error;
+    const int saved = ErpSaveOrder(c, &order, order.Field(COrderRecord::kEngineerCode), &error);
+    session->store()->exec("PRAGMA query_only = 0");
+    QCOMPARE(saved, 0);
+    QCOMPARE(error, std::string("The ERP database cannot be written (it is read-only). Nothing was saved."));
+
+    // A database that cannot be written refuses the login, and the box says why.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("erp.sqlite");
+    QCOMPARE(erptest::MakeDemoErp(path.toStdString(), kCompany, kOtherCompany), std::string());
+    {
+        // Byte 18 of the header: a file format this SQLite may read but not write.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18) && file.putChar(3));
+    }
+    erptest::MessageBoxRecorder boxes;
+    QCOMPARE(ErpConnect(PlannerContext()), 0);
+    QCOMPARE(boxes.boxes.size(), std::size_t(1));
+    QCOMPARE(boxes.boxes[0].first,
+             std::string("Not connected to framework\n\nThe ERP database cannot be written (it is read-only)."));
+    setenv("DORVANE_ERP_DATABASE", m_path.c_str(), 1);
+    QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 
 QTEST_GUILESS_MAIN(TestErpChecksEndToEnd)

@@ -88,6 +88,10 @@ private slots:
     void olderDatabaseIsMigrated();
     void newerDatabaseIsRefused();
     void transactionRollsBack();
+    void storeFailuresAreNamed();
+    void savesTheStoreCannotTakeAreRefusedWithTheReason_data();
+    void savesTheStoreCannotTakeAreRefusedWithTheReason();
+    void loginToAnUnwritableDatabaseIsRefusedWithTheReason();
     void defaultDatabasePath_data();
     void defaultDatabasePath();
 
@@ -506,6 +510,123 @@ void TestErpServer::newerDatabaseIsRefused()
         const QString what = e.what();
         QVERIFY2(what.contains("version 99") && what.contains("newer"), e.what());
     }
+}
+
+void TestErpServer::storeFailuresAreNamed()
+{
+    // A full disk: SQLite rolls the transaction back itself; the store
+    // reports that first error and stays usable.
+    QTemporaryDir dir;
+    Store store(dir.filePath("full.sqlite").toStdString(), Store::OpenMode::CreateIfMissing);
+    store.exec("CREATE TABLE filler (x BLOB)");
+    erpserver::Statement& pages = store.prepare("PRAGMA page_count");
+    QVERIFY(pages.step());
+    const int count = pages.columnInt(0);
+    pages.clear();
+    store.exec("PRAGMA max_page_count = " + std::to_string(count + 1));
+    try {
+        store.transaction([&] {
+            for (int i = 0; i < 20; ++i)
+                store.exec("INSERT INTO filler VALUES (zeroblob(20000))");
+        });
+        QFAIL("the writes must not fit");
+    } catch (const erpserver::StoreError& e) {
+        QCOMPARE(e.cause(), erpserver::StoreError::Cause::DiskFull);
+        QVERIFY2(QByteArray(e.what()).contains("full"), e.what());
+        QCOMPARE(e.reason(), std::string("The ERP database cannot be written: the disk is full."));
+    }
+    QVERIFY(!FindCompany(store, 800));
+    store.transaction([&] { SaveCompany(store, {800, "Small", false, true}); });
+    QVERIFY(FindCompany(store, 800));
+}
+
+void TestErpServer::savesTheStoreCannotTakeAreRefusedWithTheReason_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("busy") << true
+                          << "The ERP database is busy: other saves kept it locked for more than 5 seconds. "
+                             "Nothing was saved.";
+    QTest::newRow("read-only") << false << "The ERP database cannot be written (it is read-only). Nothing was saved.";
+}
+
+void TestErpServer::savesTheStoreCannotTakeAreRefusedWithTheReason()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("erp.sqlite").toStdString();
+    CreateFixtureDatabase(path);
+    EnvGuard env("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    auto session = OpenSession(kPlanner);
+    auto framework = AttachedFramework(session);
+    QVERIFY(framework);
+    QCOMPARE(CallI4(framework, kSetCompany, {Variant::I4(kWithNumbers)}), 1);
+    auto* server = dynamic_cast<erpserver::CErpSession*>(session.get());
+    QVERIFY(server);
+
+    auto save = [&] {
+        auto times = Create(erpserver::kTextHolderClass);
+        auto refusal = Create(erpserver::kTextHolderClass);
+        const int answer = CallI4(framework, 122,
+                                  {Variant::BStr("ORD1"), Variant::I4(1000), Variant::I4(2000), Variant::BStr(""),
+                                   Variant::Dispatch(times), Variant::Dispatch(refusal)});
+        return std::make_pair(answer, HolderText(refusal));
+    };
+    std::pair<int, std::string> refused;
+    if (busy) {
+        // Another planner's save holds the database past the wait.
+        server->store()->exec("PRAGMA busy_timeout = 50");
+        Store other(path, Store::OpenMode::ExistingOnly);
+        other.transaction([&] {
+            SaveCompany(other, {800, "Held", false, true});
+            refused = save();
+        });
+    } else {
+        server->store()->exec("PRAGMA query_only = 1");
+        refused = save();
+    }
+    QCOMPARE(refused.first, 0);
+    QCOMPARE(QString::fromStdString(refused.second), reason);
+    // A setting save has no text, and is refused all the same.
+    std::vector<Variant> setting(48, Variant::I4(0));
+    for (std::size_t i : {0, 1, 6, 7, 8, 9, 12, 13})
+        setting[i] = Variant::BStr("S1");
+    if (busy) {
+        Store other(path, Store::OpenMode::ExistingOnly);
+        other.transaction([&] {
+            SaveCompany(other, {801, "Held", false, true});
+            QCOMPARE(CallI4(framework, 128, setting), 0);
+        });
+    } else {
+        QCOMPARE(CallI4(framework, 128, setting), 0);
+    }
+}
+
+void TestErpServer::loginToAnUnwritableDatabaseIsRefusedWithTheReason()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("erp.sqlite");
+    CreateFixtureDatabase(path.toStdString());
+    // A file format that this SQLite may read but not write (byte 18 of the
+    // header is the write version): as unwritable as a read-only file, and
+    // for the superuser too.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(18));
+        QVERIFY(file.putChar(3));
+    }
+    EnvGuard env("DORVANE_ERP_DATABASE", path.toUtf8());
+    auto session = Create(erpserver::kSessionClass);
+    try {
+        com::Call(session.get(), kLogin, LoginArgs(kPlanner), com::VT_BOOL);
+        QFAIL("the login must fail");
+    } catch (const com::ComError& e) {
+        QCOMPARE(e.hr(), com::E_ACCESSDENIED);
+        QCOMPARE(e.description(), std::string("The ERP database cannot be written (it is read-only)."));
+    }
+    QVERIFY(!CallBool(session, kOpen));
 }
 
 void TestErpServer::transactionRollsBack()
