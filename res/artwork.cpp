@@ -62,6 +62,42 @@ QPixmap LegendMarker(UINT id)
     return pixmap;
 }
 
+// A sample of a hatch pattern: black lines on white in a black frame, 28 by
+// 14, as the board draws the blocks of that pattern.
+QPixmap HatchSample(UINT id)
+{
+    Qt::BrushStyle style = Qt::NoBrush;
+    switch (id) {
+    case IDB_HATCH_HORIZONTAL: style = Qt::HorPattern; break;
+    case IDB_HATCH_VERTICAL: style = Qt::VerPattern; break;
+    case IDB_HATCH_UPWARDS: style = Qt::BDiagPattern; break;
+    case IDB_HATCH_DOWNWARDS: style = Qt::FDiagPattern; break;
+    case IDB_HATCH_CROSS: style = Qt::CrossPattern; break;
+    case IDB_HATCH_DIAGONAL_CROSS: style = Qt::DiagCrossPattern; break;
+    default: break;
+    }
+    QPixmap pixmap(28, 14);
+    pixmap.fill(Qt::black);
+    QPainter p(&pixmap);
+    p.fillRect(1, 1, 26, 12, Qt::white);
+    p.fillRect(1, 1, 26, 12, QBrush(Qt::black, style));
+    return pixmap;
+}
+
+// A priority icon of the priority list: a round dot with a darker rim.
+QPixmap PriorityDot(const QColor& color, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color.darker(160), size / 8.0));
+    p.setBrush(color);
+    const qreal inset = size / 16.0 + 0.5;
+    p.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
+    return pixmap;
+}
+
 // Three bars on a board: the motif of the program's pictures.
 void DrawBoardMotif(QPainter& p, const QRectF& area, qreal radius)
 {
@@ -363,6 +399,12 @@ QPixmap LoadBitmapResource(UINT nID)
     case IDB_MARKER_NOTCHED:
     case IDB_MARKER_TRIANGLE:
     case IDB_MARKER_POINTED: return LegendMarker(nID);
+    case IDB_HATCH_HORIZONTAL:
+    case IDB_HATCH_VERTICAL:
+    case IDB_HATCH_UPWARDS:
+    case IDB_HATCH_DOWNWARDS:
+    case IDB_HATCH_CROSS:
+    case IDB_HATCH_DIAGONAL_CROSS: return HatchSample(nID);
     default: return {};
     }
 }
@@ -370,6 +412,15 @@ QPixmap LoadBitmapResource(UINT nID)
 QIcon LoadIconResource(UINT nID)
 {
     QIcon icon;
+    const QColor priority = nID == IDI_PRIORITY_RED      ? QColor(255, 0, 0)
+                            : nID == IDI_PRIORITY_YELLOW ? QColor(255, 255, 0)
+                                                         : QColor(0, 255, 0);
+    if (nID == IDI_PRIORITY_RED || nID == IDI_PRIORITY_YELLOW || nID == IDI_PRIORITY_GREEN) {
+        for (int size : {8, 16, 32}) {
+            icon.addPixmap(PriorityDot(priority, size));
+        }
+        return icon;
+    }
     for (int size : {16, 24, 32, 48, 64, 128}) {
         if (nID == IDR_MAINFRAME) {
             icon.addPixmap(ApplicationPicture(size));

@@ -17,6 +17,10 @@ inline constexpr UINT IDR_PLANTYPE = 129;   // board window menu, document strin
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_DORVANE_FORM = 101;  // the board window's form
 inline constexpr UINT IDD_PROGRESS = 102;
+inline constexpr UINT IDD_VIEW_PROPERTIES = 104;       // Properties sheet: "Display"
+inline constexpr UINT IDD_SELECTION_PROPERTIES = 132;  // Properties sheet: "Selection"
+inline constexpr UINT IDD_SYSTEM_PROPERTIES = 190;     // Properties sheet: "General"
+inline constexpr UINT IDD_COLOR_PROPERTIES = 191;      // Properties sheet: "Colors"
 inline constexpr UINT IDD_LEGEND = 199;
 inline constexpr UINT IDD_LOGIN = 205;
 inline constexpr UINT IDD_CHANGE_COMPANY = 219;
@@ -49,6 +53,13 @@ inline constexpr UINT IDD_ENGINEER_SKILLS = 156;
 // Bitmaps
 
 inline constexpr UINT IDB_SPLASH = 105;
+// Samples of the six hatch patterns, in the order of the hatch rows 1 to 6.
+inline constexpr UINT IDB_HATCH_HORIZONTAL = 184;
+inline constexpr UINT IDB_HATCH_VERTICAL = 185;
+inline constexpr UINT IDB_HATCH_UPWARDS = 186;
+inline constexpr UINT IDB_HATCH_DOWNWARDS = 187;
+inline constexpr UINT IDB_HATCH_CROSS = 188;
+inline constexpr UINT IDB_HATCH_DIAGONAL_CROSS = 189;
 inline constexpr UINT IDB_BAR_RED = 194;
 inline constexpr UINT IDB_BAR_YELLOW = 195;
 inline constexpr UINT IDB_BAR_GREEN = 196;
@@ -57,6 +68,11 @@ inline constexpr UINT IDB_MARKER_LEFT = 212;
 inline constexpr UINT IDB_MARKER_NOTCHED = 213;
 inline constexpr UINT IDB_MARKER_TRIANGLE = 214;
 inline constexpr UINT IDB_MARKER_POINTED = 215;
+
+// Icons of the three priorities (red high, yellow medium, green low), 8 by 8.
+inline constexpr UINT IDI_PRIORITY_RED = 202;
+inline constexpr UINT IDI_PRIORITY_YELLOW = 203;
+inline constexpr UINT IDI_PRIORITY_GREEN = 204;
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -91,6 +107,63 @@ inline constexpr int IDC_VIEW_CITY = 1397;
 inline constexpr int IDC_VIEW_STATUS = 1398;
 inline constexpr int IDC_VIEW_DESCRIPTION = 1399;
 inline constexpr int IDC_VIEW_RESOURCE = 1400;
+// Properties sheet, page "General"
+inline constexpr int IDC_SYSTEM_SETTING = 1001;
+inline constexpr int IDC_SYSTEM_DESCRIPTION = 1381;
+inline constexpr int IDC_SYSTEM_NEW = 1383;
+inline constexpr int IDC_SYSTEM_DELETE = 1385;
+// Properties sheet, page "Display"
+inline constexpr int IDC_DISPLAY_DATA_VIEW = 1001;
+inline constexpr int IDC_DISPLAY_TIME_VIEW = 1130;
+inline constexpr int IDC_DISPLAY_SCHEME_STATUS = 1428;
+inline constexpr int IDC_DISPLAY_SCHEME_PRIORITY = 1429;
+inline constexpr int IDC_DISPLAY_BACKGROUND_COLOR = 1431;
+inline constexpr int IDC_DISPLAY_STATUS_COLOR = 1433;
+inline constexpr int IDC_DISPLAY_STATUS = 1434;
+inline constexpr int IDC_DISPLAY_BACKGROUND = 1435;
+inline constexpr int IDC_DISPLAY_BEGIN_DATE = 1456;
+inline constexpr int IDC_DISPLAY_BEGIN_TIME = 1457;
+inline constexpr int IDC_DISPLAY_END_DATE = 1458;
+inline constexpr int IDC_DISPLAY_END_TIME = 1459;
+inline constexpr int IDC_DISPLAY_VIEW_DATE = 1460;
+inline constexpr int IDC_DISPLAY_VIEW_TIME = 1461;
+// Properties sheet, page "Colors"
+inline constexpr int IDC_COLOR_VERTICAL = 1344;
+inline constexpr int IDC_COLOR_DOWNWARDS_HATCH = 1345;
+inline constexpr int IDC_COLOR_UPWARDS_HATCH = 1346;
+inline constexpr int IDC_COLOR_DIAGONAL_CROSS_HATCH = 1347;
+inline constexpr int IDC_COLOR_CROSS_HATCH = 1348;
+inline constexpr int IDC_COLOR_CLEAR = 1361;
+inline constexpr int IDC_COLOR_UNDO = 1362;
+inline constexpr int IDC_COLOR_HORIZONTAL = 1367;
+inline constexpr int IDC_COLOR_ICON_RED = 1373;
+inline constexpr int IDC_COLOR_ICON_YELLOW = 1374;
+inline constexpr int IDC_COLOR_ICON_GREEN = 1375;
+inline constexpr int IDC_COLOR_PRIORITY_LIST = 1377;
+// Properties sheet, page "Selection"
+inline constexpr int IDC_SEL_EMPLOYEE_FROM = 1001;
+inline constexpr int IDC_SEL_ORDER_FREE = 1004;
+inline constexpr int IDC_SEL_ORDER_PLANNED = 1005;
+inline constexpr int IDC_SEL_ORDER_RELEASED = 1006;
+inline constexpr int IDC_SEL_ORDER_COMPLETED = 1007;
+inline constexpr int IDC_SEL_ORDER_COSTED = 1008;
+inline constexpr int IDC_SEL_ORDER_CLOSED = 1009;
+inline constexpr int IDC_SEL_ORDER_CANCELED = 1010;
+inline constexpr int IDC_SEL_ORDER_BLOCKED = 1011;
+inline constexpr int IDC_SEL_SERVICE_CENTER = 1013;
+inline constexpr int IDC_SEL_EMPLOYEE_TO = 1023;
+inline constexpr int IDC_SEL_SERVICE_AREA = 1025;
+inline constexpr int IDC_SEL_CONFIGURATION_TO = 1068;
+inline constexpr int IDC_SEL_CENTER_DESCRIPTION = 1069;
+inline constexpr int IDC_SEL_CONFIGURATION_FROM = 1070;
+inline constexpr int IDC_SEL_AREA_DESCRIPTION = 1073;
+inline constexpr int IDC_SEL_PLANNED_FREE = 1357;
+inline constexpr int IDC_SEL_PLANNED_RELEASED = 1358;
+inline constexpr int IDC_SEL_PLANNED_FINAL = 1359;
+inline constexpr int IDC_SEL_FROM_DATE = 1452;
+inline constexpr int IDC_SEL_FROM_TIME = 1453;
+inline constexpr int IDC_SEL_TO_DATE = 1454;
+inline constexpr int IDC_SEL_TO_TIME = 1455;
 // Progress dialog
 inline constexpr int IDC_PROGRESS_BAR = 1003;
 inline constexpr int IDC_PROGRESS_PERCENT = 1004;

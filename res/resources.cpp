@@ -14,6 +14,7 @@
 #include "ui_configgeneral.h"
 #include "ui_configlocation.h"
 #include "ui_configservicedata.h"
+#include "ui_colorproperties.h"
 #include "ui_connect.h"
 #include "ui_engineer.h"
 #include "ui_engineerskills.h"
@@ -31,7 +32,10 @@
 #include "ui_plannedplanning.h"
 #include "ui_plannedsubcontracting.h"
 #include "ui_progress.h"
+#include "ui_selectionproperties.h"
 #include "ui_selectsetting.h"
+#include "ui_systemproperties.h"
+#include "ui_viewproperties.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -99,6 +103,10 @@ void RegisterTemplates()
     afx::RegisterUiTemplate<Ui::ConfigLocationPage, QWidget>(IDD_CONFIG_LOCATION);
     afx::RegisterUiTemplate<Ui::EngineerPage, QWidget>(IDD_ENGINEER);
     afx::RegisterUiTemplate<Ui::EngineerSkillsPage, QWidget>(IDD_ENGINEER_SKILLS);
+    afx::RegisterUiTemplate<Ui::SystemPropertiesPage>(IDD_SYSTEM_PROPERTIES);
+    afx::RegisterUiTemplate<Ui::ViewPropertiesPage>(IDD_VIEW_PROPERTIES);
+    afx::RegisterUiTemplate<Ui::ColorPropertiesPage>(IDD_COLOR_PROPERTIES);
+    afx::RegisterUiTemplate<Ui::SelectionPropertiesPage>(IDD_SELECTION_PROPERTIES);
 }
 
 MenuItem HelpMenu()

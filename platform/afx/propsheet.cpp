@@ -29,6 +29,22 @@ public:
         }
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Without a default button of the page's own, Enter travels on to
+        // the sheet, whose default button is OK.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+            if (std::none_of(buttons.begin(), buttons.end(),
+                             [](const QPushButton* b) { return b->isDefault() && b->isVisible(); })) {
+                event->ignore();
+                return;
+            }
+        }
+        QDialog::keyPressEvent(event);
+    }
+
 private:
     CPropertySheet* m_sheet;
 };

@@ -4,6 +4,7 @@
 // classes registered.
 #pragma once
 
+#include "model/sessioncontext.h"
 #include "platform/erpserver/admintool.h"
 #include "platform/erpserver/classes.h"
 
@@ -30,6 +31,19 @@ inline std::string MakeDemoErp(const std::string& path, int company, int otherCo
         return err.str().empty() ? "the admin tool failed" : err.str();
     erpserver::RegisterClasses();
     return {};
+}
+
+// The planner's login to a company of the demo ERP.
+inline CLoginInfo DemoPlannerLogin(int company)
+{
+    CLoginInfo login;
+    login.SetHost("localhost");
+    login.SetRuntime("erprun");
+    login.SetEnvironment("demo");
+    login.SetUserName("planner");
+    login.SetPassword(kDemoPassword);
+    login.SetCompany(company);
+    return login;
 }
 
 }  // namespace erptest
