@@ -62,6 +62,9 @@ void SetWidgetText(QWidget* widget, const std::string& text)
             edit->setMaxLength(static_cast<int>(qt.size()));
         }
         edit->setText(qt);
+        // Like an edit control given its text, the box shows the beginning
+        // of a text too long for it.
+        edit->setCursorPosition(0);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable()) {
             combo->setEditText(qt);

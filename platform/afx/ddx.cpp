@@ -350,7 +350,11 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars)
     // A longer text already shown stays whole (saving refuses it); only
     // typing beyond the limit is stopped.
     if (QLineEdit* edit = EditOf(control)) {
+        // Setting the limit moves the cursor to the end; the text stays
+        // shown from where it was.
+        const int cursor = edit->cursorPosition();
         edit->setMaxLength(std::max(nChars, static_cast<int>(edit->text().size())));
+        edit->setCursorPosition(cursor);
     }
 }
 

@@ -289,10 +289,12 @@ void TestAfxDialog::comboAndButtonExchange()
     QVERIFY(dlg.UpdateData(TRUE));
     QCOMPARE(dlg.m_radio, 2);
 
-    // A text longer than the limit stays whole when shown; typing more stops.
+    // A text longer than the limit stays whole when shown, from its
+    // beginning; typing more stops.
     dlg.m_name = "Annabel";
     dlg.UpdateData(FALSE);
     QCOMPARE(dlg.GetControlAs<QLineEdit>(1001)->text(), QString("Annabel"));
+    QCOMPARE(dlg.GetControlAs<QLineEdit>(1001)->cursorPosition(), 0);
     QCOMPARE(dlg.GetControlAs<QLineEdit>(1001)->maxLength(), 7);
     dlg.m_name = "Ann";
     dlg.UpdateData(FALSE);
