@@ -63,47 +63,6 @@ template <class Record> void Apply(Record& r, const QStringList& overrides)
     }
 }
 
-// What the sheet shows in a box: its text, or "[x]" / "[ ]".
-QString Shown(const Control& c)
-{
-    return c.check >= 0 ? (c.check ? "[x]" : "[ ]") : c.text;
-}
-
-// Every box of the spec shows what it should, can't be edited, and a box
-// without a field is empty and disabled; no page has a control the spec
-// does not know (the skills list aside).
-template <class Record> void CompareWithSpec(const SheetView& view, const std::vector<Expect>& spec, const Record& r)
-{
-    std::vector<std::set<int>> known(view.pages.size());
-    for (const Expect& e : spec) {
-        const QString where = QString("page %1, control %2").arg(e.page).arg(e.control);
-        QVERIFY2(e.page < static_cast<int>(view.pages.size()), qPrintable(where));
-        const auto& page = view.pages[static_cast<std::size_t>(e.page)];
-        const auto it = page.find(e.control);
-        QVERIFY2(it != page.end(), qPrintable(where + " is missing"));
-        const Control& c = it->second;
-        known[static_cast<std::size_t>(e.page)].insert(e.control);
-        QCOMPARE(c.className,
-                 QString(IsCheck(e.rule) || (e.rule == Empty && c.check >= 0) ? "QCheckBox" : "QLineEdit"));
-        QVERIFY2(!c.editable, qPrintable(where + " can be edited"));
-        if (e.rule == Empty) {
-            QVERIFY2(!c.enabled, qPrintable(where + " has no field but is enabled"));
-            QVERIFY2(c.check <= 0 && (c.check == 0 || c.text.isEmpty()), qPrintable(where + " is not empty"));
-            continue;
-        }
-        const QString expected = Expected(e, r);
-        if (Shown(c) != expected)
-            QFAIL(qPrintable(where + ": \"" + Shown(c) + "\", expected \"" + expected + "\""));
-    }
-    for (std::size_t p = 0; p < view.pages.size(); ++p) {
-        for (const auto& [id, c] : view.pages[p]) {
-            if (c.className != "QTreeWidget")
-                QVERIFY2(known[p].count(id),
-                         qPrintable(QString("page %1 has control %2 unknown to the spec").arg(p).arg(id)));
-        }
-    }
-}
-
 }  // namespace
 
 class TestDetailSheets : public QObject {

@@ -46,4 +46,21 @@ inline CLoginInfo DemoPlannerLogin(int company)
     return login;
 }
 
+// The planner's context on the demo: its login to the company, the built-in
+// defaults of the day, and every centre, area, engineer and configuration.
+inline CSessionContext DemoPlannerContext(int company)
+{
+    CSessionContext c;
+    c.m_loginInfo = DemoPlannerLogin(company);
+    c.SetDefaults();
+    CSelection& s = c.m_selection;
+    s.SetServiceCenter(std::string("ALL"));
+    s.SetServiceArea(std::string("ALL"));
+    s.SetEmployeeFrom(std::string("ALL"));
+    s.SetEmployeeTo(std::string("ALL"));
+    s.SetConfigurationFrom(std::string("ALL"));
+    s.SetConfigurationTo(std::string("ALL"));
+    return c;
+}
+
 }  // namespace erptest

@@ -35,27 +35,12 @@ public:
     ~PageSize() { setenv("DORVANE_ERP_PAGE_SIZE", "2", 1); }
 };
 
+// Every centre, area, engineer and configuration, at any date.
 CSessionContext PlannerContext(int company = kCompany)
 {
-    CSessionContext c;
-    CLoginInfo& login = c.m_loginInfo;
-    login.SetHost("localhost");
-    login.SetRuntime("erprun");
-    login.SetEnvironment("demo");
-    login.SetUserName("planner");
-    login.SetPassword(erptest::kDemoPassword);
-    login.SetCompany(company);
-    c.SetDefaults();
-    CSelection& s = c.m_selection;
-    // Every centre, area, engineer and configuration.
-    s.SetServiceCenter(std::string("ALL"));
-    s.SetServiceArea(std::string("ALL"));
-    s.SetEmployeeFrom(std::string("ALL"));
-    s.SetEmployeeTo(std::string("ALL"));
-    s.SetConfigurationFrom(std::string("ALL"));
-    s.SetConfigurationTo(std::string("ALL"));
-    s.SetFromTime(0);
-    s.SetToTime(std::numeric_limits<time32_t>::max());
+    CSessionContext c = erptest::DemoPlannerContext(company);
+    c.m_selection.SetFromTime(0);
+    c.m_selection.SetToTime(std::numeric_limits<time32_t>::max());
     return c;
 }
 
