@@ -30,12 +30,12 @@ int ShownCheck(BoxRule rule, const std::string& field)
     return (rule == BoxRule::CheckOne ? value == 1 : value != 0) ? 1 : 0;
 }
 
-}  // namespace
-
 bool IsCheckRule(BoxRule rule)
 {
     return rule == BoxRule::CheckOne || rule == BoxRule::CheckNonzero;
 }
+
+}  // namespace
 
 DetailPage::DetailPage(UINT nIDTemplate, std::span<const DetailBox> boxes)
     : CPropertyPage(nIDTemplate), m_boxes(boxes), m_texts(boxes.size()), m_checks(boxes.size(), 0)

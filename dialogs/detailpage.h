@@ -29,7 +29,8 @@ enum class BoxRule {
     CheckOne,       // check box: ticked when the number is 1
     CheckNonzero,   // check box: ticked when the number is not 0
     Unit,           // "[" + the field + "]"
-    Empty,          // no field: nothing fills the control
+    Empty,          // no field: nothing fills the control (its template
+                    // leaves it disabled)
 };
 
 struct DetailBox {
@@ -40,8 +41,6 @@ struct DetailBox {
     // space, is not empty (-1: always).
     int onlyWhenField = -1;
 };
-
-bool IsCheckRule(BoxRule rule);
 
 class DetailPage : public CPropertyPage {
 public:
