@@ -1,14 +1,22 @@
-// The Properties command. The sheet that edits the window's setting comes
-// with the planning dialogs; until it is there the command stays disabled.
-// Once it is, OnFileProperties runs the sheet on copies of the context and
-// the two lists and hands an accepted result to ApplyProperties.
+// The Properties command: the sheet runs on copies of the window's context
+// and lists, and an accepted result goes to ApplyProperties.
 #include "view/dorvaneview.h"
 
+#include "dialogs/propertiessheet.h"
 #include "platform/afx/wnd.h"
 
-void CDorvaneView::OnFileProperties() {}
+void CDorvaneView::OnFileProperties()
+{
+    CPropertiesSheet sheet;
+    sheet.SetContext(m_context);
+    sheet.SetServiceCenterList(m_serviceCenters);
+    sheet.SetServiceAreaList(m_serviceAreas);
+    if (sheet.DoModal()) {
+        ApplyProperties(*sheet.GetContext(), *sheet.GetServiceCenterList(), *sheet.GetServiceAreaList());
+    }
+}
 
 void CDorvaneView::OnUpdateFileProperties(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(TRUE);
 }

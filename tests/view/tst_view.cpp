@@ -4,8 +4,10 @@
 #include "viewtest.h"
 
 #include "app/settingdlgs.h"
+#include "dialogs/propertiessheet.h"
 #include "erp/erpreference.h"
 #include "erp/erpsettings.h"
+#include "model/loginsettings.h"
 #include "platform/afx/afx.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
@@ -110,6 +112,7 @@ private slots:
     void getDefaultsKeepsTheContextWhenTheErpHasNoSetting();
     void setDefaultsSavesOrSaysItDidNot();
     void acceptedPropertiesBecomeCurrentSavedAndShown();
+    void propertiesSheetSavesAndReloadsOrChangesNothing();
     void printGoesThroughThePrintDialogToAPdfFile();
 
 private:
@@ -442,6 +445,70 @@ void TestView::acceptedPropertiesBecomeCurrentSavedAndShown()
     QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentText(), QString("NORTH"));
     QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"N-LEEDS"}));
     QCOMPARE(view.m_board.m_stylePairs[1].GetCode(), std::string("INSP"));
+    QCOMPARE(window.model().columnHeading(1), std::string("Configuration"));
+}
+
+void TestView::propertiesSheetSavesAndReloadsOrChangesNothing()
+{
+    apptest::WorkFolder folder;
+    SaveSetting(viewtest::kCompany, "QTR", CViewSettings::Quarters, CViewSettings::OrdersByEmployee);
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    struct Recorder : CCmdUI {
+        BOOL enabled = FALSE;
+        void Enable(BOOL on) override { enabled = on; }
+    } ui;
+    view.OnUpdateFileProperties(&ui);
+    QVERIFY(ui.enabled);
+
+    // Cancel after edits: the window keeps its context, lists and board.
+    const CSessionContext before = view.m_context;
+    const int rowsBefore = window.model().rowCount();
+    QVERIFY(rowsBefore > 0);
+    DialogScript cancelled;
+    cancelled.Dialog<CPropertySheet>([](CPropertySheet& sheet) {
+        QVERIFY(sheet.SetActivePage(1));
+        CWnd& display = *sheet.GetPage(1);
+        fixtures::Focus(display, IDC_DISPLAY_DATA_VIEW);
+        display.GetControlAs<QComboBox>(IDC_DISPLAY_DATA_VIEW)->setCurrentIndex(2);
+        fixtures::Focus(display, IDC_DISPLAY_TIME_VIEW);
+        fixtures::Press(sheet, IDCANCEL);
+    });
+    view.OnFileProperties();
+    QVERIFY2(cancelled.Done(), cancelled.Report().c_str());
+    QVERIFY(view.m_context == before);
+    QCOMPARE(window.model().rowCount(), rowsBefore);
+    QCOMPARE(window.model().columnHeading(1), std::string("Service\nEngineer"));
+
+    // OK after switching to another setting and changing its resource view:
+    // saved in the ERP, named in the settings file, and on the board.
+    DialogScript accepted;
+    accepted.Dialog<CPropertySheet>([](CPropertySheet& sheet) {
+        CWnd& general = *sheet.GetPage(0);
+        fixtures::Focus(general, IDC_SYSTEM_SETTING);
+        fixtures::SetText(general, IDC_SYSTEM_SETTING, "QTR");
+        fixtures::Focus(general, IDC_SYSTEM_NEW);
+        QVERIFY(sheet.SetActivePage(1));
+        CWnd& display = *sheet.GetPage(1);
+        QCOMPARE(display.GetControlAs<QComboBox>(IDC_DISPLAY_TIME_VIEW)->currentIndex(), 4);
+        fixtures::Focus(display, IDC_DISPLAY_DATA_VIEW);
+        display.GetControlAs<QComboBox>(IDC_DISPLAY_DATA_VIEW)->setCurrentIndex(2);
+        fixtures::Press(sheet, IDOK);
+    });
+    view.OnFileProperties();
+    QVERIFY2(accepted.Done(), accepted.Report().c_str());
+    QCOMPARE(view.m_context.m_loginInfo.GetSettingCodeBuffer(), "QTR");
+    QCOMPARE(CSessionContext().m_loginInfo.GetSettingCodeBuffer(), "QTR");
+    CSessionContext stored = viewtest::PlannerContext();
+    stored.m_loginInfo.SetSettingCode("QTR");
+    QCOMPARE(ErpLoadUserSetting(&stored), 1);
+    QCOMPARE(stored.m_viewSettings.DataView(), int(CViewSettings::OrdersByConfiguration));
+    QCOMPARE(stored.m_viewSettings.TimeView(), int(CViewSettings::Quarters));
+    CLoginInfo ini;
+    QCOMPARE(IniReadLoginSettings(kLoginSettingsFileName, &ini), 1);
+    std::string named;
+    ini.GetSettingCode(named);
+    QCOMPARE(named, std::string("QTR"));
     QCOMPARE(window.model().columnHeading(1), std::string("Configuration"));
 }
 

@@ -121,8 +121,8 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QVERIFY(main->FindMenuAction(ID_TIMESCALE_WEEK)->isChecked());
     QVERIFY(!main->FindMenuAction(ID_TIMESCALE_DAY)->isChecked());
     QVERIFY(main->FindMenuAction(ID_RESOURCES_ORDERS_BY_EMPLOYEE)->isChecked());
-    // Properties and the release lists wait for their dialogs.
-    QVERIFY(!main->FindMenuAction(ID_FILE_PROPERTIES)->isEnabled());
+    // The release lists wait for their dialogs.
+    QVERIFY(main->FindMenuAction(ID_FILE_PROPERTIES)->isEnabled());
     QVERIFY(!main->FindMenuAction(ID_RESOURCES_RELEASE_ORDERS)->isEnabled());
     QVERIFY(main->FindMenuAction(ID_FILE_RELOAD)->isEnabled());
 
