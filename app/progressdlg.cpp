@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -89,8 +90,43 @@ void CProgressDlg::SetStep(int nStep)
     m_nStep = nStep;
 }
 
+void CProgressDlg::PaceRepaint()
+{
+    QWidget* window = GetSafeHwnd();
+    if (window == nullptr) {
+        return;
+    }
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kRepaintMilliseconds) {
+        ReleaseRepaint();
+    } else if (!m_bRepaintHeld) {
+        window->setUpdatesEnabled(false);
+        m_bRepaintHeld = true;
+        // Whatever loop runs next (the next step's pump, a message box that
+        // a step shows) paints the latest texts once the time is up. The
+        // timer goes with this object, which may go before its window.
+        if (m_pRepaintTimer == nullptr) {
+            m_pRepaintTimer = std::make_unique<QTimer>();
+            m_pRepaintTimer->setSingleShot(true);
+            QObject::connect(m_pRepaintTimer.get(), &QTimer::timeout, [this] { ReleaseRepaint(); });
+        }
+        m_pRepaintTimer->start(kRepaintMilliseconds);
+    }
+}
+
+void CProgressDlg::ReleaseRepaint()
+{
+    if (m_bRepaintHeld) {
+        if (QWidget* window = GetSafeHwnd()) {
+            window->setUpdatesEnabled(true);
+        }
+        m_bRepaintHeld = false;
+    }
+    m_sinceRepaint.restart();
+}
+
 void CProgressDlg::SetStatus(const std::string& text)
 {
+    PaceRepaint();
     SetDlgItemText(IDC_PROGRESS_MESSAGE, text);
 }
 
@@ -102,6 +138,7 @@ void CProgressDlg::PumpMessages()
 int CProgressDlg::StepIt()
 {
     PumpMessages();
+    PaceRepaint();
     const int previous = m_nPosition;
     const std::int64_t next = static_cast<std::int64_t>(previous) + m_nStep;
     // The bar starts again from its lower end once it passes the upper one.

@@ -6,10 +6,13 @@
 
 #include "platform/afx/dialog.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <string>
 
 class QProgressBar;
+class QTimer;
 
 class CProgressDlg : public CDialog {
 public:
@@ -44,9 +47,18 @@ public:
     // Lets every pending message through; no idle work.
     static void PumpMessages();
 
+    // The window repaints at most this often while steps follow each other
+    // quickly; its texts and bar always hold the latest step.
+    static constexpr int kRepaintMilliseconds = 20;
+
 private:
     void UpdatePercent(int nPosition);
     QProgressBar* Bar() const;
+    // Before the texts or the bar change: painting is held back until the
+    // last repaint is kRepaintMilliseconds old (a load of thousands of rows
+    // would otherwise spend more time painting the window than loading).
+    void PaceRepaint();
+    void ReleaseRepaint();
 
     UINT m_nCaptionID;
     int m_nLower = 0;
@@ -56,6 +68,9 @@ private:
     int m_bCancel = 0;
     int m_bParentDisabled = 0;
     CWnd* m_pOwner = nullptr;
+    QElapsedTimer m_sinceRepaint;
+    bool m_bRepaintHeld = false;
+    std::unique_ptr<QTimer> m_pRepaintTimer;
 };
 
 class CProgress {
