@@ -15,6 +15,7 @@
 //   bench_board --engineers N        one size, in this process
 #include "app/mainfrm.h"
 #include "app/progressdlg.h"
+#include "bench/benchsupport.h"
 #include "erp/erpboardqueries.h"
 #include "erp/erpclsid.h"
 #include "erp/erpconnection.h"
@@ -176,17 +177,6 @@ CSessionContext PlannerContext()
     return c;
 }
 
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n);
-    return -1;
-}
-
 // Makes the demo database in a child process, so its memory is not ours.
 void MakeDatabase(const std::string& path, int scale)
 {
@@ -342,7 +332,7 @@ int RunOneSize(int engineers)
         parts.control = g_control.seconds;
         parts.rows = widget->model().rowCount();
         parts.blocks = widget->model().blockCount();
-        parts.peakKb = StatusKb("VmHWM:");
+        parts.peakKb = bench::StatusKb("VmHWM:");
 
         MeasureRoadAndBoard(view->m_context, parts);
         parts.progress = MeasureProgress(parts.rows);
@@ -378,19 +368,11 @@ int RunOneSize(int engineers)
     return 0;
 }
 
-int ArgValue(int argc, char** argv, const char* name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int engineers = ArgValue(argc, argv, "--engineers", 0);
+    const int engineers = bench::ArgValue(argc, argv, "--engineers", 0);
     if (engineers == 0) {
         // Each size in a fresh process of its own.
         int failures = 0;

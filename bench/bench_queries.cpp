@@ -7,6 +7,7 @@
 // reading the same rows straight from SQLite.
 //
 //   bench_queries [--scale N] [--rounds N] [--keep PATH]
+#include "bench/benchsupport.h"
 #include "erp/erpboardqueries.h"
 #include "erp/erpclsid.h"
 #include "erp/erpconnection.h"
@@ -231,17 +232,6 @@ RoadResult DirectRoad(const Db& db)
     return r;
 }
 
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n);
-    return -1;
-}
-
 // Starts a new high-water mark of the resident set, so the road's peak is
 // not the generation's.
 bool ResetPeakMemory()
@@ -258,20 +248,12 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-int ArgValue(int argc, char** argv, const char* name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int scale = ArgValue(argc, argv, "--scale", 25);
-    const int rounds = std::max(1, ArgValue(argc, argv, "--rounds", 5));
+    const int scale = bench::ArgValue(argc, argv, "--scale", 25);
+    const int rounds = std::max(1, bench::ArgValue(argc, argv, "--rounds", 5));
     std::string keep;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--keep") == 0)
@@ -319,14 +301,14 @@ int main(int argc, char** argv)
 
         GatewayRoad(context);  // warm: caches and prepared statements
         const bool peakReset = ResetPeakMemory();
-        const long rssBefore = StatusKb("VmRSS:");
+        const long rssBefore = bench::StatusKb("VmRSS:");
         std::vector<double> gatewayTimes, directTimes;
         RoadResult gateway, direct;
         for (int i = 0; i < rounds; ++i) {
             gateway = GatewayRoad(context);
             gatewayTimes.push_back(gateway.seconds);
         }
-        const long peak = StatusKb("VmHWM:");
+        const long peak = bench::StatusKb("VmHWM:");
         const std::map<com::DISPID, MethodTally> tally = g_tally;
         const Db db(path);
         DirectRoad(db);  // warm, as the server's connection is
