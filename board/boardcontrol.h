@@ -25,6 +25,8 @@
 #include "model/plannedactivityrecord.h"
 #include "model/sessioncontext.h"
 
+#include <QObject>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -144,6 +146,9 @@ public:
     // rules of loading, with the block's present times.
     void ColorBlockByDueDate(int block, const CSessionContext& context);
 
+    // Lives exactly as long as this board (see dorvane::BoardRef).
+    QObject* Lifetime() { return &m_lifetime; }
+
     CSessionContext m_context;
     int m_nRowCount = 0;
     int m_nBlockCount = 0;
@@ -208,6 +213,7 @@ private:
     bool BlockBegin(int block, time32_t* out);
     bool BlockEnd(int block, time32_t* out);
 
+    QObject m_lifetime;
     UserTexts m_currentUser;         // user texts of the last main block
     std::vector<int> m_blockGroups;  // group of every block added since Clear
 };

@@ -1,6 +1,8 @@
 // The board control against the recording control: the calls it makes,
 // the colours it picks, and what it finds and reads back.
 #include "boardtesthelpers.h"
+
+#include "board/boardref.h"
 #include "tests/fixtures/guards.h"
 
 #include <QtTest>
@@ -920,6 +922,18 @@ private:
         f.board.AddOrder(
             0, Make<R>({{R::kOrderNumber, "4713"}, {R::kPlannedStart, Sec(At(13))}, {R::kPlannedFinish, Sec(At(14))}}));
         f.board.SetBlockMark(4, 1);
+    }
+
+    void aBoardReferenceKnowsWhenTheBoardHasGone()
+    {
+        dorvane::BoardRef none;
+        QVERIFY(none.get() == nullptr);
+        auto board = std::make_unique<CBoardControl>();
+        const dorvane::BoardRef ref(board.get());
+        QVERIFY(ref.get() == board.get());
+        QVERIFY(ref.Is(board.get()));
+        board.reset();
+        QVERIFY(ref.get() == nullptr);
     }
 };
 
