@@ -171,11 +171,14 @@ void SchedDispatch::defineAll()
             Invalid();
         return k;
     };
-    auto count = [](const Variant& v) {
-        const int n = Int(v);
-        if (n < 0)
-            Invalid();
-        return n;
+    // A count from 0 to its maximum; a larger one would allocate for it.
+    auto count = [](int max) {
+        return [max](const Variant& v) {
+            const int n = Int(v);
+            if (n < 0 || n > max)
+                Invalid();
+            return n;
+        };
     };
 
     // --- scalar properties
@@ -187,13 +190,13 @@ void SchedDispatch::defineAll()
         [this](const Variant& v) { m_model->setRedraw(Bool(v)); });
     scalar(
         BarCount, I, [this] { return Variant::I4(m_model->barCount()); },
-        [this, count](const Variant& v) { m_model->setBarCount(count(v)); });
+        [this, count = count(kMaxBars)](const Variant& v) { m_model->setBarCount(count(v)); });
     scalar(
         ResourceHeaderColor, I, [this] { return ColorValue(m_model->resourceHeaderColor()); },
         [this](const Variant& v) { m_model->setResourceHeaderColor(Color(v)); });
     scalar(
         RowCount, I, [this] { return Variant::I4(m_model->rowCount()); },
-        [this, count](const Variant& v) { m_model->setRowCount(count(v)); });
+        [this, count = count(kMaxRows)](const Variant& v) { m_model->setRowCount(count(v)); });
     scalar(
         ResourceViewColor, I, [this] { return ColorValue(m_model->resourceViewColor()); },
         [this](const Variant& v) { m_model->setResourceViewColor(Color(v)); });
@@ -209,7 +212,7 @@ void SchedDispatch::defineAll()
         });
     scalar(
         BlockCount, I, [this] { return Variant::I4(m_model->blockCount()); },
-        [this, count](const Variant& v) { m_model->setBlockCount(count(v)); });
+        [this, count = count(kMaxBlocks)](const Variant& v) { m_model->setBlockCount(count(v)); });
     scalar(
         CurrentBlock, I, [this] { return Variant::I4(m_model->currentBlock()); }, nullptr);
     scalar(

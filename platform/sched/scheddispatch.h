@@ -15,7 +15,9 @@
 //   written back into `args` by InvokeRef; Invoke, whose arguments are
 //   constant, returns the result only.
 // An index, unit, time-scale number or date-time text that is out of range
-// or unreadable fails the call with E_INVALIDARG and changes nothing.
+// or unreadable, and a row, bar or block count beyond its maximum
+// (kMaxRows, kMaxBars, kMaxBlocks), fails the call with E_INVALIDARG and
+// changes nothing.
 #pragma once
 
 #include "platform/com/com.h"

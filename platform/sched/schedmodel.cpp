@@ -21,7 +21,7 @@ void SchedModel::notify(int changes)
 
 void SchedModel::setRowCount(int n)
 {
-    n = std::max(n, 0);
+    n = std::clamp(n, 0, kMaxRows);
     const int old = rowCount();
     if (n == old)
         return;
@@ -46,14 +46,14 @@ void SchedModel::setRowCount(int n)
 
 void SchedModel::setBarCount(int n)
 {
-    n = std::max(n, 1);
+    n = std::clamp(n, 1, kMaxBars);
     m_bars.resize(n);
     notify(Paint);
 }
 
 void SchedModel::setBlockCount(int n)
 {
-    n = std::max(n, 0);
+    n = std::clamp(n, 0, kMaxBlocks);
     const int old = blockCount();
     if (n == old)
         return;

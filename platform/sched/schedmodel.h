@@ -120,6 +120,13 @@ struct TimeScale {
     LocalSeconds current = 0;
 };
 
+// The most rows, blocks and bars a board may hold: far above what a planning
+// board needs (every block has a bar of its own, besides the two fixed
+// ones), and few enough to be allocated. Larger counts are refused.
+inline constexpr int kMaxRows = 1'000'000;
+inline constexpr int kMaxBlocks = 2'000'000;
+inline constexpr int kMaxBars = kMaxBlocks + 2;
+
 class SchedModel {
 public:
     // What a change touched: only painting, or the geometry too.
@@ -130,7 +137,8 @@ public:
 
     void setListener(Listener l) { m_listener = std::move(l); }
 
-    // --- counts: raising adds items at the end, lowering drops them from the end
+    // --- counts: raising adds items at the end, lowering drops them from the
+    // end; a count is held to 0 (bars: 1) .. its maximum above
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     int barCount() const { return static_cast<int>(m_bars.size()); }
     int blockCount() const { return static_cast<int>(m_blocks.size()); }

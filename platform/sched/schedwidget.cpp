@@ -131,12 +131,15 @@ void SchedWidget::ensureLayout() const
     l.contentWidth = static_cast<double>(m_model.rangeEnd() - m_model.rangeStart()) * l.pps;
     const int rows = m_model.rowCount();
     l.rowTop.resize(rows + 1);
-    int top = 0;
+    // Heights add up in 64 bits and stop at a bound far beyond any screen,
+    // so that no scroll or pixel computation can overflow.
+    std::int64_t top = 0;
     for (int r = 0; r < rows; ++r) {
-        l.rowTop[r] = top;
-        top += m_model.row(r).lineHeight * m_model.laneCount(r);
+        l.rowTop[r] = static_cast<int>(top);
+        top = std::min<std::int64_t>(top + static_cast<std::int64_t>(m_model.row(r).lineHeight) * m_model.laneCount(r),
+                                     kMaxContentExtent);
     }
-    l.rowTop[rows] = top;
+    l.rowTop[rows] = static_cast<int>(top);
     const std::string& heading = m_model.columnHeading(1);
     const int lines = 1 + static_cast<int>(std::count(heading.begin(), heading.end(), '\n'));
     l.headerHeight = std::max(2 * kTierHeight, lines * 15 + 8);
@@ -160,7 +163,8 @@ void SchedWidget::updateScrollBars() const
     const int barWidth = std::max(1, viewport()->width() - kResourceWidth);
     const int rowsHeight = std::max(1, viewport()->height() - m_layout.headerHeight);
     QScrollBar* h = horizontalScrollBar();
-    h->setRange(0, std::max(0, static_cast<int>(std::ceil(m_layout.contentWidth)) - barWidth));
+    const double width = std::min(std::ceil(m_layout.contentWidth), static_cast<double>(kMaxContentExtent));
+    h->setRange(0, std::max(0, static_cast<int>(width) - barWidth));
     h->setPageStep(barWidth);
     h->setSingleStep(static_cast<int>(cellWidth()));
     QScrollBar* v = verticalScrollBar();
@@ -186,7 +190,8 @@ LocalSeconds SchedWidget::timeAtX(double x) const
 int SchedWidget::rowAtY(int y) const
 {
     ensureLayout();
-    const int content = y - m_layout.headerHeight + verticalScrollBar()->value();
+    // Any y may come from a caller: the sum is taken in 64 bits.
+    const std::int64_t content = static_cast<std::int64_t>(y) - m_layout.headerHeight + verticalScrollBar()->value();
     if (y < m_layout.headerHeight || content < 0)
         return -1;
     const auto& top = m_layout.rowTop;
@@ -428,9 +433,10 @@ int SchedWidget::rowBorderAt(QPoint p) const
     if (p.x() < 0 || p.x() >= kResourceWidth || m_model.rowCount() == 0)
         return -1;
     ensureLayout();
-    const int content = p.y() - m_layout.headerHeight + verticalScrollBar()->value();
     if (p.y() < m_layout.headerHeight + 3)
         return -1;
+    const std::int64_t content =
+        static_cast<std::int64_t>(p.y()) - m_layout.headerHeight + verticalScrollBar()->value();
     const auto& top = m_layout.rowTop;
     // The nearest row boundary below the top of the first row.
     const auto it = std::lower_bound(top.begin() + 1, top.end(), content);

@@ -117,6 +117,9 @@ private:
 
     static constexpr int kResourceWidth = 170;
     static constexpr int kTierHeight = 22;
+    // The most pixels the rows (or the time range) take up: far beyond any
+    // screen, and far below where an int would overflow.
+    static constexpr int kMaxContentExtent = 1 << 30;
 
     enum class Gesture {
         None,

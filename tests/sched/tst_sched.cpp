@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -167,6 +169,7 @@ private slots:
     void nextBlockOfRowFollowsMoves();
     void indexesBeyondSixteenBits();
     void hitTests();
+    void extremeCoordinatesAndHeights();
     void lanesStackOverlappingBlocks();
     void clicksSendTheirEvents();
     void contextMenuIsLeftToTheParent();
@@ -371,6 +374,17 @@ void TestSched::refusedCalls_data()
     QTest::newRow("unit 6") << dispid::LowerTierUnit << Args{I2(0), I2(6)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
     QTest::newRow("display mode 1") << dispid::DisplayMode << Args{I2(1)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
     QTest::newRow("negative count") << dispid::RowCount << Args{I2(-1)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
+    // Counts beyond the maximum would allocate for them.
+    QTest::newRow("row count INT_MAX") << dispid::RowCount << Args{I4(INT_MAX)} << int(com::VT_EMPTY)
+                                       << com::E_INVALIDARG;
+    QTest::newRow("row count above the maximum")
+        << dispid::RowCount << Args{I4(sched::kMaxRows + 1)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
+    QTest::newRow("block count above the maximum")
+        << dispid::BlockCount << Args{I4(sched::kMaxBlocks + 1)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
+    QTest::newRow("block count INT_MAX") << dispid::BlockCount << Args{I4(INT_MAX)} << int(com::VT_EMPTY)
+                                         << com::E_INVALIDARG;
+    QTest::newRow("bar count above the maximum")
+        << dispid::BarCount << Args{I4(sched::kMaxBars + 1)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
     QTest::newRow("row height 0") << dispid::RowHeight << Args{I2(0), I2(0)} << int(com::VT_EMPTY) << com::E_INVALIDARG;
 }
 
@@ -391,6 +405,8 @@ void TestSched::refusedCalls()
     QCOMPARE(b.text(dispid::BlockUser1, k), std::string("ORD1"));
     QCOMPARE(b.number(dispid::RowHeight, 0), 20);
     QCOMPARE(b.call(dispid::RowCount, {}, com::VT_I4).i4(), 2);
+    QCOMPARE(b.call(dispid::BlockCount, {}, com::VT_I4).i4(), 1);
+    QCOMPARE(b.call(dispid::BarCount, {}, com::VT_I4).i4(), 2);
     QCOMPARE(b.call(dispid::Redraw, {}, com::VT_BOOL).boolean(), true);
     QCOMPARE(b.number(dispid::LowerTierUnit, 0), int(UnitDay));
 }
@@ -466,6 +482,30 @@ void TestSched::hitTests()
     Args again{I2(moved.x()), I2(moved.y()), I2(-1)};
     b.w.dispatch()->InvokeRef(dispid::HitTestBlock, again, com::VT_I2, nullptr);
     QCOMPARE(again[2], I2(k));
+}
+
+void TestSched::extremeCoordinatesAndHeights()
+{
+    // Rows whose heights add up beyond an int; hit tests at the ends of the
+    // int range. Nothing may overflow (the sanitizer build checks it).
+    Board b;
+    b.addRow("A", "E1");
+    b.addBlock(0, "2024-03-05 10:00:00", "2024-03-05 12:00:00");
+    b.call(dispid::RowCount, {I4(70000)});
+    for (int r = 0; r < 70000; ++r)
+        b.call(dispid::RowHeight, {I4(r), I4(32767)});
+    b.w.resize(600, 400);
+    QCOMPARE(b.call(dispid::HitTestRow, {I4(10), I4(b.w.headerHeight() + 5)}, com::VT_I4).i4(), 0);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {0, INT_MIN}, {10, INT_MAX}, {INT_MIN, 100}, {300, INT_MIN}}) {
+        QCOMPARE(b.call(dispid::HitTestRow, {I4(x), I4(y)}, com::VT_I4).i4(), -1);
+        QCOMPARE(b.call(dispid::HitTestBlock, {I4(x), I4(y), I4(0)}, com::VT_I4).i4(), 0);
+    }
+    // Scrolled to the far end, the last rows are still reached and painted.
+    b.w.verticalScrollBar()->setValue(b.w.verticalScrollBar()->maximum());
+    QVERIFY(b.w.verticalScrollBar()->maximum() > 0);
+    QVERIFY(b.call(dispid::HitTestRow, {I4(10), I4(300)}, com::VT_I4).i4() > 0);
+    QVERIFY(!b.image().isNull());
 }
 
 void TestSched::lanesStackOverlappingBlocks()
