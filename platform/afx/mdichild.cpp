@@ -27,7 +27,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
         delete this;
         return FALSE;
     }
-    m_strTitle = " ";  // the document's title replaces it
+    m_strTitle.assign(1, ' ');  // the document's title replaces it
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, m_pMDIFrame, pContext);
 }
 
@@ -65,7 +65,10 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL)
         title = view->GetDocument()->GetTitle();
     }
     if (m_nWindow > 0) {
-        title += ":" + std::to_string(m_nWindow);
+        // Appended piece by piece: "literal" + std::string&& trips GCC's
+        // -Wrestrict in an optimised build (a false alarm, but a warning).
+        title += ':';
+        title += std::to_string(m_nWindow);
     }
     GetSafeHwnd()->setWindowTitle(afx::ToQt(title));
     if (m_pMDIFrame != nullptr) {
