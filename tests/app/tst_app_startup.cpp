@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sstream>
@@ -382,6 +383,23 @@ void TestAppStartup::menusFollowTheBoardWindow()
     QVERIFY(main->ExecuteCommand(ID_FILE_NEW));
     QCOMPARE(main->GetChildren().size(), std::size_t(1));
     QCOMPARE(MenuTitles(main), boardMenus);
+
+    // The toolbar: tips, and greyed buttons where a command is disabled.
+    const std::vector<QAction*> buttons = main->m_wndToolBar.GetButtons();
+    QCOMPARE(buttons.size(), std::size_t(13));
+    const QSize size = main->m_wndToolBar.GetToolBarWidget()->iconSize();
+    for (QAction* button : buttons) {
+        const UINT id = button->property("cmdId").toUInt();
+        // The tip is the part of the command's prompt after the line break.
+        const std::string prompt = LoadString(id);
+        if (const auto cut = prompt.find('\n'); cut != std::string::npos) {
+            QCOMPARE(button->toolTip().toStdString(), prompt.substr(cut + 1));
+        }
+        // A disabled button is drawn greyed, not as an enabled one.
+        const QImage normal = button->icon().pixmap(size, QIcon::Normal).toImage();
+        const QImage greyed = button->icon().pixmap(size, QIcon::Disabled).toImage();
+        QVERIFY2(normal != greyed, prompt.c_str());
+    }
 
     // Closing the program logs off once, whatever else goes with it.
     QCOMPARE(run.Shutdown(), 0);
