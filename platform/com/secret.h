@@ -75,6 +75,10 @@ public:
 
     friend bool operator==(const SecretString& a, const SecretString& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const SecretString& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const SecretString& a, const char* b) noexcept
+    {
+        return a.view() == std::string_view(b ? b : "");
+    }
 
 private:
     // Room for `size` characters; a move to a larger buffer wipes the old one.
