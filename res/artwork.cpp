@@ -98,6 +98,25 @@ QPixmap PriorityDot(const QColor& color, int size)
     return pixmap;
 }
 
+// The row icon of the release lists, 19 by 16: a work sheet with a green
+// tick, on the mask colour (red 250) where the icon is transparent.
+QPixmap ReleaseRowPicture()
+{
+    QPixmap pixmap(19, 16);
+    pixmap.fill(QColor(250, 0, 0));
+    QPainter p(&pixmap);
+    p.setPen(kInk);
+    p.setBrush(Qt::white);
+    p.drawRect(2, 1, 10, 13);
+    p.setPen(kLightBlue);
+    for (int y = 4; y <= 10; y += 3)
+        p.drawLine(4, y, 10, y);
+    p.setPen(QPen(kGreen, 2));
+    p.drawLine(10, 10, 13, 13);
+    p.drawLine(13, 13, 17, 6);
+    return pixmap;
+}
+
 // Three bars on a board: the motif of the program's pictures.
 void DrawBoardMotif(QPainter& p, const QRectF& area, qreal radius)
 {
@@ -405,6 +424,7 @@ QPixmap LoadBitmapResource(UINT nID)
     case IDB_HATCH_DOWNWARDS:
     case IDB_HATCH_CROSS:
     case IDB_HATCH_DIAGONAL_CROSS: return HatchSample(nID);
+    case IDB_RELEASE_ROW: return ReleaseRowPicture();
     default: return {};
     }
 }

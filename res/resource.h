@@ -21,6 +21,8 @@ inline constexpr UINT IDD_VIEW_PROPERTIES = 104;       // Properties sheet: "Dis
 inline constexpr UINT IDD_SELECTION_PROPERTIES = 132;  // Properties sheet: "Selection"
 inline constexpr UINT IDD_SYSTEM_PROPERTIES = 190;     // Properties sheet: "General"
 inline constexpr UINT IDD_COLOR_PROPERTIES = 191;      // Properties sheet: "Colors"
+inline constexpr UINT IDD_RELEASE_ORDERS = 141;
+inline constexpr UINT IDD_RELEASE_ORDER = 143;
 inline constexpr UINT IDD_LEGEND = 199;
 inline constexpr UINT IDD_LOGIN = 205;
 inline constexpr UINT IDD_CHANGE_COMPANY = 219;
@@ -48,6 +50,8 @@ inline constexpr UINT IDD_CONFIG_SERVICE_DATA = 154;
 inline constexpr UINT IDD_CONFIG_LOCATION = 153;
 inline constexpr UINT IDD_ENGINEER = 155;
 inline constexpr UINT IDD_ENGINEER_SKILLS = 156;
+inline constexpr UINT IDD_RELEASE_ACTIVITIES = 227;
+inline constexpr UINT IDD_RELEASE_ACTIVITY = 228;
 
 // ---------------------------------------------------------------------------
 // Bitmaps
@@ -60,6 +64,7 @@ inline constexpr UINT IDB_HATCH_UPWARDS = 186;
 inline constexpr UINT IDB_HATCH_DOWNWARDS = 187;
 inline constexpr UINT IDB_HATCH_CROSS = 188;
 inline constexpr UINT IDB_HATCH_DIAGONAL_CROSS = 189;
+inline constexpr UINT IDB_RELEASE_ROW = 142;  // row icon of the release lists, 19 by 16
 inline constexpr UINT IDB_BAR_RED = 194;
 inline constexpr UINT IDB_BAR_YELLOW = 195;
 inline constexpr UINT IDB_BAR_GREEN = 196;
@@ -171,6 +176,28 @@ inline constexpr int IDC_PROGRESS_MESSAGE = 1005;
 // Detail sheets: the skills list of the engineer sheet (the boxes of every
 // page are in the page tables of the dialogs)
 inline constexpr int IDC_SKILLS_LIST = 1125;
+// Release lists
+inline constexpr int IDC_RELEASE_ORDER_LIST = 1042;
+inline constexpr int IDC_RELEASE_ACTIVITY_LIST = 1439;
+// Release Order dialog
+inline constexpr int IDC_RELORDER_EMPLOYEE = 1001;
+inline constexpr int IDC_RELORDER_EMPLOYEE_NAME = 1002;
+inline constexpr int IDC_RELORDER_STATUS = 1045;
+inline constexpr int IDC_RELORDER_NUMBER = 1048;
+inline constexpr int IDC_RELORDER_START_DATE = 1444;
+inline constexpr int IDC_RELORDER_START_TIME = 1445;
+inline constexpr int IDC_RELORDER_FINISH_DATE = 1446;
+inline constexpr int IDC_RELORDER_FINISH_TIME = 1447;
+// Release Activity dialog
+inline constexpr int IDC_RELACT_EMPLOYEE = 1001;
+inline constexpr int IDC_RELACT_ORDER_NUMBER = 1002;
+inline constexpr int IDC_RELACT_STATUS = 1427;
+inline constexpr int IDC_RELACT_LINE = 1440;
+inline constexpr int IDC_RELACT_START_DATE = 1448;
+inline constexpr int IDC_RELACT_START_TIME = 1449;
+inline constexpr int IDC_RELACT_FINISH_DATE = 1450;
+inline constexpr int IDC_RELACT_FINISH_TIME = 1451;
+inline constexpr int IDC_RELACT_EMPLOYEE_NAME = 1463;
 
 // ---------------------------------------------------------------------------
 // Commands of the board window (handled by its view)
@@ -220,14 +247,30 @@ inline constexpr UINT IDS_NO_HOST = 61449;
 inline constexpr UINT IDS_COMPANY_PANE = 61450;
 inline constexpr UINT IDS_ERROR_CAPTION = 61451;
 inline constexpr UINT IDS_CONNECT_FAILED = 61458;
+inline constexpr UINT IDS_RELEASE_ORDERS_CAPTION = 61459;  // "Release Orders: "
+inline constexpr UINT IDS_CHECK_CALENDAR = 61460;
+inline constexpr UINT IDS_CHECK_MATERIAL = 61461;
+inline constexpr UINT IDS_CHECK_UTILIZATION = 61462;
+inline constexpr UINT IDS_CHECK_SKILLS = 61463;
+inline constexpr UINT IDS_RELEASING_ORDER = 61464;
+inline constexpr UINT IDS_CHECK_BLOCKING = 61465;
 inline constexpr UINT IDS_QUESTION_SUFFIX = 61469;
 inline constexpr UINT IDS_UNKNOWN_ERROR = 61470;
 inline constexpr UINT IDS_NO_USERNAME = 61471;
 inline constexpr UINT IDS_NO_PASSWORD = 61472;
 inline constexpr UINT IDS_NO_VRE = 61473;
+inline constexpr UINT IDS_CHECK_LOCATION = 61474;
+inline constexpr UINT IDS_CHECK_OBJECT_CALENDAR = 61475;
+inline constexpr UINT IDS_RELEASE_ACTIVITIES_CAPTION = 61476;  // "Release Activities:"
+inline constexpr UINT IDS_RUNNING_SRP = 61477;
+inline constexpr UINT IDS_NO_ORDER_EMPLOYEE = 61479;
+inline constexpr UINT IDS_NO_ACTIVITY_EMPLOYEE = 61480;
 inline constexpr UINT IDS_SETTING_EXISTS_OVERWRITE = 61481;
 inline constexpr UINT IDS_SELECT_EXISTING_SETTING = 61482;
+inline constexpr UINT IDS_RELEASING_EMERGENCY = 61483;
+inline constexpr UINT IDS_START_AFTER_FINISH = 61484;
 inline constexpr UINT IDS_COMPANY_NOT_CHANGED = 61486;
+inline constexpr UINT IDS_UNKNOWN_EMPLOYEE = 61487;
 inline constexpr UINT IDS_COPY_EXISTING_SETTING = 61488;
 inline constexpr UINT IDS_EMPTY_SETTING = 61489;
 inline constexpr UINT IDS_COMPANY_NOT_ALLOWED = 61490;
@@ -239,3 +282,9 @@ inline constexpr UINT IDS_ROWS_QUERY_FAILED = 61602;
 inline constexpr UINT IDS_CODES_AND_MORE = 61603;
 inline constexpr UINT IDS_SETTING_NOT_LOADED = 61604;
 inline constexpr UINT IDS_SETTING_NOT_SAVED = 61605;
+inline constexpr UINT IDS_NO_CALENDAR_CAPACITY = 61491;
+inline constexpr UINT IDS_NO_OBJECT_CALENDAR_INTERVAL = 61492;
+inline constexpr UINT IDS_OVERLAPPED_WITH = 61494;
+inline constexpr UINT IDS_NO_ORDER_INVENTORY = 61495;
+inline constexpr UINT IDS_NO_ACTIVITY_INVENTORY = 61496;
+inline constexpr UINT IDS_OVERWRITE_ASSIGNED = 61497;
