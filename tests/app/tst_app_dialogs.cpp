@@ -22,7 +22,9 @@
 
 using fixtures::DialogScript;
 using fixtures::ErpObject;
+using fixtures::HasFocus;
 using fixtures::ScriptedErp;
+using fixtures::Text;
 
 namespace {
 
@@ -30,19 +32,6 @@ constexpr com::DISPID kSetCompany = 120;
 constexpr com::DISPID kGetMessage = 58;
 constexpr com::DISPID kListSettings = 104;
 constexpr com::DISPID kSaveSetting = 128;
-
-std::string Text(CWnd& wnd, int id)
-{
-    std::string text;
-    wnd.GetDlgItemText(id, text);
-    return text;
-}
-
-bool HasFocus(CWnd& wnd, int id)
-{
-    QWidget* control = wnd.GetControl(id);
-    return control != nullptr && control->hasFocus();
-}
 
 CSessionContext Context(int company = 100, const std::string& code = "ABC")
 {

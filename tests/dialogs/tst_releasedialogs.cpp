@@ -22,6 +22,8 @@
 using boardtest::At;
 using boardtest::Sec;
 using fixtures::DialogScript;
+using fixtures::HasFocus;
+using fixtures::Text;
 
 namespace {
 
@@ -30,19 +32,6 @@ using Texts = std::vector<std::string>;
 constexpr com::DISPID kListEmployees = 98;
 constexpr com::DISPID kCheckActivityOverlap = 18;
 constexpr com::DISPID kCheckOrderOverlap = 20;
-
-std::string Text(CWnd& wnd, int id)
-{
-    std::string text;
-    wnd.GetDlgItemText(id, text);
-    return text;
-}
-
-bool HasFocus(CWnd& wnd, int id)
-{
-    QWidget* control = wnd.GetControl(id);
-    return control != nullptr && control->hasFocus();
-}
 
 // Types into the engineer box as the planner would: what was there is
 // replaced, and typing leaves no item of the list picked.

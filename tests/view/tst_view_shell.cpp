@@ -5,6 +5,8 @@
 
 #include "app/logindlg.h"
 #include "app/settingdlgs.h"
+#include "dialogs/releaselists.h"
+#include "dialogs/releasemanager.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
 #include "tests/fixtures/dialogscript.h"
@@ -121,9 +123,10 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QVERIFY(main->FindMenuAction(ID_TIMESCALE_WEEK)->isChecked());
     QVERIFY(!main->FindMenuAction(ID_TIMESCALE_DAY)->isChecked());
     QVERIFY(main->FindMenuAction(ID_RESOURCES_ORDERS_BY_EMPLOYEE)->isChecked());
-    // The release lists wait for their dialogs.
+    // Properties and the release lists are there.
     QVERIFY(main->FindMenuAction(ID_FILE_PROPERTIES)->isEnabled());
-    QVERIFY(!main->FindMenuAction(ID_RESOURCES_RELEASE_ORDERS)->isEnabled());
+    QVERIFY(main->FindMenuAction(ID_RESOURCES_RELEASE_ORDERS)->isEnabled());
+    QVERIFY(main->FindMenuAction(ID_RESOURCES_RELEASE_ACTIVITIES)->isEnabled());
     QVERIFY(main->FindMenuAction(ID_FILE_RELOAD)->isEnabled());
 
     firstView->m_board.AddEmployeeRow("Not from the ERP", "X1");
@@ -137,6 +140,21 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QCOMPARE(secondView->GetBoardWidget()->model().columnHeading(1), std::string("Configuration"));
     QCOMPARE(firstView->GetBoardWidget()->model().columnHeading(1), std::string("Service\nEngineer"));
 
+    // The release-orders list follows the board window that is activated,
+    // and a window that closes leaves it on the one that is active then.
+    QVERIFY(main->ExecuteCommand(ID_RESOURCES_RELEASE_ORDERS));
+    CReleaseOrdersDlg* list = ReleaseOrdersWindow();
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->GetBoard(), &secondView->m_board);
+    QCOMPARE(list->m_context.m_loginInfo.GetCompany(), 200);
+    main->MDIActivate(first);
+    QCOMPARE(list->GetBoard(), &firstView->m_board);
+    QCOMPARE(list->m_context.m_loginInfo.GetCompany(), 100);
+    QVERIFY(main->ExecuteCommand(ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(list->GetBoard(), &secondView->m_board);
+
+    // The list goes with the main window.
     QCOMPARE(run.Shutdown(), 0);
 }
 
