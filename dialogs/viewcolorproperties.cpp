@@ -107,7 +107,7 @@ void CViewColorProperties::LoadFromContext()
     for (int row = 1; row <= kHatchRows; ++row) {
         CCodeDescPair hatch;
         g_propertiesContext.m_colorConfig.GetHatch(row, &hatch);
-        const std::string_view code = TrimRight(hatch.GetCode());
+        const std::string code(TrimRight(hatch.GetCode()));
         int found = -1;
         int position = 0;
         for (const CCodeDescPair& procedure : m_procedures) {
