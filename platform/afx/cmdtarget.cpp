@@ -75,7 +75,10 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler)
     }
     m_bEnableChanged = FALSE;
     BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this);
-    if (!handled && bDisableIfNoHandler && !m_bEnableChanged) {
+    // An update handler that only checks the item (or none at all) leaves
+    // the enabled state to whether the command has a handler, also for an
+    // item that an earlier update had disabled.
+    if (bDisableIfNoHandler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info;
         Enable(target->OnCmdMsg(m_nID, CN_COMMAND, &info) && info.found);
         handled = TRUE;

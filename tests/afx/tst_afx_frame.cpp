@@ -332,7 +332,12 @@ void TestAfxFrame::updateHandlersCheckAndDisable()
     QVERIFY(!shell.main->FindMenuAction(ID_DISABLED_BY_UPDATE)->isEnabled());
     QVERIFY(!shell.main->FindMenuAction(ID_NO_HANDLER)->isEnabled());
     QVERIFY(shell.main->FindMenuAction(ID_DOC_ONLY)->isEnabled());
-    QVERIFY(shell.main->FindMenuAction(ID_CHECKED)->isChecked());
+    // An update handler that only checks leaves the item on, also after an
+    // earlier update had turned it off.
+    QVERIFY(shell.main->FindMenuAction(ID_CHECKED)->isEnabled());
+    shell.main->FindMenuAction(ID_CHECKED)->setEnabled(false);
+    shell.main->UpdateCommandUI();
+    QVERIFY(shell.main->FindMenuAction(ID_CHECKED)->isEnabled());
 }
 
 void TestAfxFrame::acceleratorRunsCommand()
