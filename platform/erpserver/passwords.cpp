@@ -8,6 +8,8 @@ namespace erpserver {
 
 namespace {
 
+long g_verifications = 0;
+
 void EnsureSodium()
 {
     if (sodium_init() < 0)
@@ -29,6 +31,7 @@ std::string HashPassword(std::string_view password)
 bool VerifyPassword(std::string_view password, const std::string& hash)
 {
     EnsureSodium();
+    ++g_verifications;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
@@ -41,6 +44,11 @@ void VerifyAgainstDummyHash(std::string_view password)
     static_assert(crypto_pwhash_OPSLIMIT_INTERACTIVE == 2 && crypto_pwhash_MEMLIMIT_INTERACTIVE == 65536 * 1024,
                   "the dummy hash must cost what HashPassword costs");
     (void)VerifyPassword(password, kDummyHash);
+}
+
+long PasswordVerifications()
+{
+    return g_verifications;
 }
 
 }  // namespace erpserver

@@ -19,4 +19,7 @@ bool VerifyPassword(std::string_view password, const std::string& hash);
 // wrong password, and does not tell whether the name exists.
 void VerifyAgainstDummyHash(std::string_view password);
 
+// How many password verifications this process has run (both kinds above).
+long PasswordVerifications();
+
 }  // namespace erpserver

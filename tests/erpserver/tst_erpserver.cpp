@@ -5,11 +5,7 @@
 #include "platform/erpserver/records.h"
 #include "platform/erpserver/store.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
-
-#include <algorithm>
-#include <limits>
 
 using namespace com;
 using namespace erptest;
@@ -176,30 +172,19 @@ void TestErpServer::login()
 
 void TestErpServer::unknownUserTakesAsLongAsWrongPassword()
 {
-    // A refusal must not tell whether the user exists: both go through one
-    // password verification, which costs far more than the rest of a login.
-    auto fastest = [](const LoginData& d) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            auto session = Create(erpserver::kSessionClass);
-            QElapsedTimer timer;
-            timer.start();
-            const bool accepted = CallBool(session, kLogin, LoginArgs(d));
-            best = std::min(best, timer.nsecsElapsed());
-            if (accepted)
-                return qint64(-1);
-        }
-        return best;
-    };
+    // A refusal must not tell whether the user exists: an unknown user and a
+    // wrong password each cost one password verification (the one thing in
+    // a login that takes time), and so does an accepted login.
     LoginData wrongPassword = kPlanner;
     wrongPassword.password = "not it";
     LoginData unknownUser = kPlanner;
     unknownUser.user = "nobody";
-    const qint64 known = fastest(wrongPassword);
-    const qint64 unknown = fastest(unknownUser);
-    QVERIFY(known > 0 && unknown > 0);
-    QVERIFY2(unknown * 2 > known,
-             qPrintable(QString("unknown user %1 ns, wrong password %2 ns").arg(unknown).arg(known)));
+    for (const LoginData* login : std::initializer_list<const LoginData*>{&unknownUser, &wrongPassword, &kPlanner}) {
+        auto session = Create(erpserver::kSessionClass);
+        const long before = erpserver::PasswordVerifications();
+        QCOMPARE(CallBool(session, kLogin, LoginArgs(*login)), login == &kPlanner);
+        QCOMPARE(erpserver::PasswordVerifications(), before + 1);
+    }
 }
 
 void TestErpServer::loginWithoutUsableDatabase_data()
