@@ -11,7 +11,13 @@
 #include "platform/afx/strings.h"
 #include "res/resource.h"
 
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using dorvane::BoardShowing;
 using dorvane::SecondsOf;
@@ -56,7 +62,9 @@ void CReleaseListDlg::SetUpList(std::initializer_list<Column> columns)
     int index = 0;
     for (const Column& column : columns) {
         m_listCtrl.InsertColumn(index++, column.heading, LVCFMT_LEFT, column.width);
+        m_columnWidths.push_back(column.width);
     }
+    FitColumns();
 }
 
 void CReleaseListDlg::ClearLines()
@@ -93,6 +101,36 @@ void CReleaseListDlg::RemoveLine(int row)
 void CReleaseListDlg::ShowCaption()
 {
     SetWindowText(LoadString(m_nCaptionID) + std::to_string(m_listCtrl.GetItemCount()));
+}
+
+void CReleaseListDlg::FitColumns()
+{
+    QTreeWidget* list = m_listCtrl.GetList();
+    if (list == nullptr) {
+        return;
+    }
+    // No heading or time is cut off: a column is as wide as it was set up,
+    // or as its widest text in the user's font and date format.
+    int total = 0;
+    for (int column = 0; column < m_listCtrl.GetColumnCount(); ++column) {
+        const int wanted = std::max({m_columnWidths.at(static_cast<std::size_t>(column)),
+                                     static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column),
+                                     list->header()->sectionSizeHint(column)});
+        m_listCtrl.SetColumnWidth(column, wanted);
+        total += wanted;
+    }
+    // The window grows to show every column, as far as the screen allows.
+    QWidget* window = GetSafeHwnd();
+    int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    if (const QLayout* layout = window->layout()) {
+        frame += layout->contentsMargins().left() + layout->contentsMargins().right();
+    }
+    const int wanted = total + frame;
+    const QRect screen = window->screen() != nullptr ? window->screen()->availableGeometry() : QRect();
+    const int width = screen.isValid() ? std::min(wanted, screen.width()) : wanted;
+    if (width > window->width()) {
+        window->resize(width, window->height());
+    }
 }
 
 void CReleaseListDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
@@ -279,6 +317,7 @@ int CReleaseOrdersDlg::FillList()
         }
     }
     ShowCaption();
+    FitColumns();
     return m_nCount;
 }
 
@@ -498,6 +537,7 @@ int CReleaseActivitiesDlg::FillList()
         }
     }
     ShowCaption();
+    FitColumns();
     return m_nCount;
 }
 

@@ -82,6 +82,8 @@ protected:
     void RemoveLine(int row);
     // The caption followed by the number of lines shown.
     void ShowCaption();
+    // Widens the columns (and the window) so that no heading or cell is cut.
+    void FitColumns();
     bool IsLine(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_lines.size(); }
     // A cell of a time: the user's date and time, empty for none.
     static std::string TimeCell(time32_t t);
@@ -126,6 +128,7 @@ private:
 
     int m_nListID;
     UINT m_nCaptionID;
+    std::vector<int> m_columnWidths;
     bool m_bReleasing = false;
 };
 

@@ -96,10 +96,13 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (m_list == nullptr) {
+        // The type first: while the list is being destroyed (with the window
+        // that holds it) its viewport still sends events, and the list is no
+        // list any more.
+        if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease) {
             return false;
         }
-        if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease) {
+        if (m_list == nullptr) {
             return false;
         }
         int code = 0;

@@ -11,6 +11,7 @@
 #include "erp/erpboardqueries.h"
 #include "tests/view/viewtest.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -146,6 +147,12 @@ void TestReleaseDemo::releaseOrdersOfTheDemo()
     QVERIFY(Lines(*list) > 2);
     QCOMPARE(list->GetWindowText(), "Release Orders: " + std::to_string(Lines(*list)));
     QCOMPARE(list->GetBoard(), &board);
+    // No heading and no time is cut off.
+    QTreeWidget* tree = list->m_listCtrl.GetList();
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        QVERIFY(tree->columnWidth(column) >= tree->header()->sectionSizeHint(column));
+        QVERIFY(tree->columnWidth(column) >= static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column));
+    }
 
     // The free emergency orders go by the emergency road, the others through
     // the whole chain; a release the ERP refuses leaves its line.
