@@ -207,7 +207,13 @@ BOOL CProgressDlg::DestroyWindow()
         return FALSE;
     }
     --g_openWindows;
-    return CDialog::DestroyWindow();
+    const BOOL destroyed = CDialog::DestroyWindow();
+    // The menus and the toolbar were disabled while the window was up;
+    // they follow the board window again without waiting for input.
+    if (g_openWindows == 0) {
+        afx::RequestIdleUpdate();
+    }
+    return destroyed;
 }
 
 // ---------------------------------------------------------------------------

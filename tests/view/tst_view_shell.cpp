@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 using fixtures::DialogScript;
@@ -129,10 +130,19 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QVERIFY(main->FindMenuAction(ID_RESOURCES_RELEASE_ACTIVITIES)->isEnabled());
     QVERIFY(main->FindMenuAction(ID_FILE_RELOAD)->isEnabled());
 
+    // The toolbar, disabled while the load ran, follows the window again
+    // once the progress window has gone, without waiting for input.
     firstView->m_board.AddEmployeeRow("Not from the ERP", "X1");
+    QTimer::singleShot(0, [main] { main->UpdateCommandUI(); });
     QVERIFY(main->ExecuteCommand(ID_BUTTON_RELOAD));
     QCOMPARE(firstView->m_board.FindRow("X1"), -1);
     QCOMPARE(Rows(firstView), companyRows);
+    QAction* reload = nullptr;
+    for (QAction* button : main->m_wndToolBar.GetButtons())
+        if (button->property(afx::kCmdIdProperty).toUInt() == ID_BUTTON_RELOAD)
+            reload = button;
+    QVERIFY(reload != nullptr);
+    QTRY_VERIFY(reload->isEnabled());
 
     main->MDIActivate(second);
     QCOMPARE(pane->text(), QString("Company: 200"));
