@@ -13,6 +13,8 @@
 //
 //   bench_board                      1,000 and 5,000 engineers
 //   bench_board --engineers N        one size, in this process
+//   ... --keep PATH                  the database kept at PATH (made when
+//                                    missing), to measure again or profile
 #include "app/mainfrm.h"
 #include "app/progressdlg.h"
 #include "bench/benchsupport.h"
@@ -264,7 +266,7 @@ double MeasureProgress(long rows)
     return Since(t0);
 }
 
-int RunOneSize(int engineers)
+int RunOneSize(int engineers, const std::string& keep)
 {
     const int scale = std::max(1, engineers / kEngineersPerScale);
     char pattern[] = "/tmp/bench_board.XXXXXX";
@@ -273,13 +275,15 @@ int RunOneSize(int engineers)
         return 1;
     }
     const std::filesystem::path dir(pattern);
-    const std::string path = (dir / "erp.sqlite").string();
+    const std::string path = keep.empty() ? (dir / "erp.sqlite").string() : keep;
     Parts parts;
     try {
-        const auto g0 = Clock::now();
-        MakeDatabase(path, scale);
-        std::printf("demo at scale %d (%d engineers of company %d), made in %.1f s by a child process\n", scale,
-                    scale * kEngineersPerScale, kCompany, Since(g0));
+        if (keep.empty() || !std::filesystem::exists(path)) {
+            const auto g0 = Clock::now();
+            MakeDatabase(path, scale);
+            std::printf("demo at scale %d (%d engineers of company %d), made in %.1f s by a child process\n", scale,
+                        scale * kEngineersPerScale, kCompany, Since(g0));
+        }
 
         setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
         erpserver::RegisterClasses();
@@ -391,6 +395,10 @@ int main(int argc, char** argv)
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string keep;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--keep") == 0)
+            keep = argv[i + 1];
     QApplication app(argc, argv);
-    return RunOneSize(engineers);
+    return RunOneSize(engineers, keep);
 }
