@@ -316,12 +316,12 @@ void TestErpRelease::listArguments_data()
     QTest::addColumn<std::string>("args");
 
     QTest::newRow("orders") << false << 108
-                            << std::string("I4(1), BSTR(\"\"), TextHolder#2, NumberHolder#1, BSTR(\"C10\"), "
-                                           "I4(1700000000), I4(1710000000), TextHolder#1");
+                            << std::string("I4(1), BSTR(\"\"), TextHolder#1, NumberHolder#1, BSTR(\"C10\"), "
+                                           "I4(1700000000), I4(1710000000), TextHolder#2");
     QTest::newRow("activities") << true << 106
-                                << std::string("I4(1), BSTR(\"\"), I4(0), TextHolder#2, NumberHolder#1, "
+                                << std::string("I4(1), BSTR(\"\"), I4(0), TextHolder#1, NumberHolder#1, "
                                                "NumberHolder#2, BSTR(\"C10\"), I4(1700000000), I4(1710000000), "
-                                               "TextHolder#1");
+                                               "TextHolder#2");
 }
 
 void TestErpRelease::listArguments()
