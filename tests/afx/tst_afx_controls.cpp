@@ -1,6 +1,7 @@
 // List controls, date-time pickers, image lists and the colour chooser, on a
 // modeless dialog as the release lists use them.
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/guards.h"
 #include "tests/fixtures/textprint.h"
 
 #include "ui_testcontrols.h"
@@ -152,13 +153,10 @@ struct OpenDialog {
 class TestAfxControls : public QObject {
     Q_OBJECT
 
+    fixtures::TimeZoneGuard m_tz{fixtures::kCentralEurope};
+
 private slots:
-    void initTestCase()
-    {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-        afx::RegisterUiTemplate<Ui::TestControls>(kControls);
-    }
+    void initTestCase() { afx::RegisterUiTemplate<Ui::TestControls>(kControls); }
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void listRowsColumnsAndData();

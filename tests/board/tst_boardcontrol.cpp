@@ -55,20 +55,16 @@ enum Kind { Order, Activity, Planned };
 class TestBoardControl : public QObject {
     Q_OBJECT
 
-    std::optional<fixtures::TimeZoneGuard> m_tz;
-    std::optional<fixtures::ClockGuard> m_clock;
+    std::optional<fixtures::ZoneAndClock> m_time;
 
 private slots:
     void initTestCase()
     {
-        m_tz.emplace("CET-1CEST,M3.5.0,M10.5.0/3");
-        m_clock.emplace(At(10, 30));
+        // At() reads local time, so the zone comes first.
+        m_time.emplace(fixtures::kCentralEurope, 0);
+        m_time->set(At(10, 30));
     }
-    void cleanupTestCase()
-    {
-        m_clock.reset();
-        m_tz.reset();
-    }
+    void cleanupTestCase() { m_time.reset(); }
 
     void clearEmptiesTheBoardAndDefinesTheFixedBars()
     {

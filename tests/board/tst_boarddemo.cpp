@@ -11,7 +11,9 @@
 #include "platform/erpserver/admintool.h"
 #include "platform/erpserver/classes.h"
 #include "platform/sched/schedwidget.h"
+#include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
+#include "tests/fixtures/schedclock.h"
 
 #include <QFile>
 #include <QImage>
@@ -33,7 +35,6 @@ namespace {
 constexpr int kCompany = 100;
 // Monday 2 March 2026, 10:30 in the time zone below.
 constexpr time32_t kNow = 1772443800;
-constexpr const char* kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kPassword = "a long demo passphrase";
 
 using R = COrderRecord;
@@ -253,8 +254,8 @@ template <class Match> double Share(const QImage& image, const QRect& rect, Matc
 class TestBoardDemo : public QObject {
     Q_OBJECT
 
-    std::optional<fixtures::TimeZoneGuard> m_tz;
-    std::optional<fixtures::ClockGuard> m_clock;
+    std::optional<fixtures::ZoneAndClock> m_time;
+    std::optional<fixtures::SchedClockGuard> m_schedClock;
     QTemporaryDir m_dir;
     std::string m_centre;
     CCodeDescList m_procedures;
@@ -275,10 +276,8 @@ private slots:
 
 void TestBoardDemo::initTestCase()
 {
-    m_tz.emplace(kTimeZone);
-    m_clock.emplace(kNow);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    sched::SchedWidget::setClock([] { return QDateTime::fromSecsSinceEpoch(kNow); });
+    m_time.emplace(fixtures::kCentralEurope, kNow);
+    m_schedClock.emplace(QDateTime::fromSecsSinceEpoch(kNow));
     sched::SchedWidget::setPrintDialogHook([](QPrinter&, QWidget*) { return false; });
 
     QVERIFY(m_dir.isValid());
@@ -313,9 +312,8 @@ void TestBoardDemo::cleanupTestCase()
     erpserver::UnregisterClasses();
     unsetenv("DORVANE_ERP_DATABASE");
     sched::SchedWidget::setPrintDialogHook(nullptr);
-    sched::SchedWidget::setClock(nullptr);
-    m_clock.reset();
-    m_tz.reset();
+    m_schedClock.reset();
+    m_time.reset();
 }
 
 void TestBoardDemo::boardShowsTheEngineersAndTheirOrders()
@@ -565,10 +563,7 @@ void TestBoardDemo::draggedBlockLandsOnAnotherRowAndTime()
     const QPoint to(from.x() + static_cast<int>(std::lround(twoHours)),
                     demo.widget.rowRect(toRow).toRect().center().y());
 
-    QTest::mousePress(demo.widget.viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(demo.widget.viewport(), from + QPoint(10, 0));
-    QTest::mouseMove(demo.widget.viewport(), to);
-    QTest::mouseRelease(demo.widget.viewport(), Qt::LeftButton, {}, to);
+    fixtures::DragAndDrop(demo.widget.viewport(), from, to);
     sink.released = true;
     QTRY_COMPARE(sink.count(sched::event::BlockMoved), 1);
 

@@ -4,7 +4,9 @@
 // with its new engineer and times.
 #include "boardtesthelpers.h"
 #include "platform/sched/schedwidget.h"
+#include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
+#include "tests/fixtures/schedclock.h"
 
 #include <QImage>
 #include <QtTest>
@@ -108,21 +110,21 @@ std::string Answers(CBoardControl& board)
 class TestBoardWidget : public QObject {
     Q_OBJECT
 
-    std::optional<fixtures::TimeZoneGuard> m_tz;
-    std::optional<fixtures::ClockGuard> m_clock;
+    std::optional<fixtures::ZoneAndClock> m_time;
+    std::optional<fixtures::SchedClockGuard> m_schedClock;
 
 private slots:
     void initTestCase()
     {
-        m_tz.emplace("CET-1CEST,M3.5.0,M10.5.0/3");
-        m_clock.emplace(At(10, 30));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        sched::SchedWidget::setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); });
+        // At() reads local time, so the zone comes first.
+        m_time.emplace(fixtures::kCentralEurope, 0);
+        m_time->set(At(10, 30));
+        m_schedClock.emplace(QDateTime(QDate(2024, 5, 6), QTime(10, 30)));
     }
     void cleanupTestCase()
     {
-        m_clock.reset();
-        m_tz.reset();
+        m_schedClock.reset();
+        m_time.reset();
     }
 
     void realControlAgreesWithTheRecordingControl()
@@ -219,10 +221,7 @@ private slots:
                                  widget.xOfTime(sched::ParseDateTime(TimeToText(At(10, 30))).value());
         QVERIFY(hourWidth > 4);
         const QPoint to(from.x() + static_cast<int>(hourWidth), widget.rowRect(0).toRect().center().y());
-        QTest::mousePress(widget.viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(widget.viewport(), from + QPoint(10, 0));
-        QTest::mouseMove(widget.viewport(), to);
-        QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, to);
+        fixtures::DragAndDrop(widget.viewport(), from, to);
         QTRY_COMPARE(engineer.Field(CEmployeeRecord::kCode), std::string("E1"));
 
         CActivityRecord activity;

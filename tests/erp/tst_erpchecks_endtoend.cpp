@@ -109,8 +109,7 @@ private:
     // The first column of the first row of `sql`, or empty.
     std::string One(const std::string& sql);
 
-    fixtures::TimeZoneGuard m_tz{"CET-1CEST,M3.5.0,M10.5.0/3"};
-    fixtures::ClockGuard m_clock{kNow};
+    fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::string m_path;

@@ -86,8 +86,7 @@ private slots:
 
 private:
     // The demo is placed around a fixed day, seen in a fixed time zone.
-    fixtures::TimeZoneGuard m_tz{"CET-1CEST,M3.5.0,M10.5.0/3"};
-    fixtures::ClockGuard m_clock{kNow};
+    fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::string m_path;

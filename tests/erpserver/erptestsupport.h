@@ -4,12 +4,15 @@
 #include "platform/com/com.h"
 #include "platform/erpserver/classes.h"
 #include "platform/erpserver/session.h"
+#include "tests/fixtures/guards.h"
 
 #include <QtTest>
 
 #include <string>
 
 namespace erptest {
+
+using fixtures::EnvironmentGuard;
 
 // Creation as the gateway does it: create for IUnknown, run, ask for IDispatch.
 inline com::Ptr<com::IDispatch> Create(const char* clsid)
@@ -89,35 +92,5 @@ inline com::Ptr<com::IDispatch> AttachedFramework(const com::Ptr<com::IDispatch>
         return nullptr;
     return framework;
 }
-
-// Sets an environment variable for the length of a scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    // Unsets the variable instead.
-    EnvGuard(const char* name, std::nullptr_t) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        qunsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 }  // namespace erptest

@@ -71,18 +71,11 @@ private:
 
 bool CanLogIn(const std::string& path, const LoginData& login)
 {
-    EnvGuard env("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     return bool(OpenSession(login));
 }
 
 constexpr std::int64_t kDemoNow = 1749559800;  // 10 June 2025, 12:50 UTC
-
-// Central European time, without tzdata.
-void UseFixedTimeZone()
-{
-    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-    tzset();
-}
 
 // A new database with demo data made from `options`.
 void MakeDemoDatabase(const std::string& path, const erpserver::DemoOptions& options)
@@ -199,7 +192,7 @@ void TestErpAdmin::initAddUserAndLogIn()
 
     QVERIFY(CanLogIn(path.toStdString(), login));
     {
-        EnvGuard env("DORVANE_ERP_DATABASE", path.toUtf8());
+        EnvironmentGuard env("DORVANE_ERP_DATABASE", path.toStdString());
         auto framework = AttachedFramework(OpenSession(login));
         QVERIFY(framework);
         QCOMPARE(CallI4(framework, 120, {com::Variant::I4(200)}), 1);
@@ -391,7 +384,7 @@ void TestErpAdmin::terminalPromptAsksTwice()
 
 void TestErpAdmin::demoDataIsReproducible()
 {
-    UseFixedTimeZone();
+    fixtures::TimeZoneGuard tz(fixtures::kCentralEurope);
     const std::string a = m_dir.filePath("demo-a.sqlite").toStdString();
     const std::string b = m_dir.filePath("demo-b.sqlite").toStdString();
     const std::string c = m_dir.filePath("demo-c.sqlite").toStdString();
@@ -406,7 +399,7 @@ void TestErpAdmin::demoDataIsReproducible()
 
 void TestErpAdmin::demoDataCoversTheBoard()
 {
-    UseFixedTimeZone();
+    fixtures::TimeZoneGuard tz(fixtures::kCentralEurope);
     const std::string path = m_dir.filePath("demo-cover.sqlite").toStdString();
     MakeDemoDatabase(path, {1, 1, kDemoNow});
     Store store(path, Store::OpenMode::ExistingOnly);
@@ -462,14 +455,14 @@ void TestErpAdmin::demoDataCoversTheBoard()
 void TestErpAdmin::demoDataThroughTheTool()
 {
     using com::Variant;
-    UseFixedTimeZone();
+    fixtures::TimeZoneGuard tz(fixtures::kCentralEurope);
     const QString path = m_dir.filePath("demo-tool.sqlite");
     const ToolRun init = RunTool(WithDatabase(path, {"init", "--demo", "--seed", "3", "--now", "2025-06-10"}));
     QCOMPARE(init.exitCode, 0);
     QVERIFY2(init.out.contains("40 engineers"), qPrintable(init.out));
     QCOMPARE(RunTool(WithDatabase(path, {"user", "add", "planner", "--company", "100"}), "pw\n").exitCode, 0);
 
-    EnvGuard env("DORVANE_ERP_DATABASE", path.toUtf8());
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path.toStdString());
     auto framework = AttachedFramework(OpenSession({"localhost", "planner", "pw", "demo", "erprun"}));
     QVERIFY(framework);
     QCOMPARE(CallI4(framework, 120, {Variant::I4(100)}), 1);

@@ -209,8 +209,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<EnvGuard> m_database;
-    std::unique_ptr<EnvGuard> m_tz;
+    std::unique_ptr<EnvironmentGuard> m_database;
+    std::optional<fixtures::TimeZoneGuard> m_tz;
     std::unique_ptr<Store> m_store;
     Ptr<IDispatch> m_session;
     Ptr<IDispatch> m_fw;
@@ -218,8 +218,7 @@ private:
 
 void TestErpPlanning::initTestCase()
 {
-    m_tz = std::make_unique<EnvGuard>("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-    tzset();
+    m_tz.emplace(fixtures::kCentralEurope);
     QVERIFY(m_dir.isValid());
     const std::string path = m_dir.filePath("erp.sqlite").toStdString();
     m_store = std::make_unique<Store>(path, Store::OpenMode::CreateIfMissing);
@@ -231,7 +230,7 @@ void TestErpPlanning::initTestCase()
             GrantCompany(*m_store, id, c);
         }
     });
-    m_database = std::make_unique<EnvGuard>("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    m_database = std::make_unique<EnvironmentGuard>("DORVANE_ERP_DATABASE", path);
     CoInitialize(nullptr);
     erpserver::RegisterClasses();
     m_session = OpenSession(kPlanner);
@@ -249,7 +248,6 @@ void TestErpPlanning::cleanupTestCase()
     CoUninitialize();
     m_store.reset();
     m_tz.reset();
-    tzset();
 }
 
 void TestErpPlanning::init()
@@ -561,7 +559,7 @@ void TestErpPlanning::releaseLists()
 
     // One record a round: the restart key carries on, the answer is the
     // number of items in the whole list.
-    EnvGuard pageSize("DORVANE_ERP_PAGE_SIZE", "1");
+    EnvironmentGuard pageSize("DORVANE_ERP_PAGE_SIZE", "1");
     QStringList got;
     std::string order;
     int line = 0;

@@ -469,8 +469,8 @@ private:
     std::string read(const Ptr<IDispatch>& fw, DISPID id, Args args, std::size_t answerAt);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<EnvGuard> m_database;
-    std::unique_ptr<EnvGuard> m_pageSize;
+    std::unique_ptr<EnvironmentGuard> m_database;
+    std::unique_ptr<EnvironmentGuard> m_pageSize;
     std::map<std::string, Ptr<IDispatch>> m_sessions;
 };
 
@@ -479,8 +479,8 @@ void TestErpQueries::initTestCase()
     QVERIFY(m_dir.isValid());
     const std::string path = m_dir.filePath("erp.sqlite").toStdString();
     CreateFixture(path);
-    m_database = std::make_unique<EnvGuard>("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
-    m_pageSize = std::make_unique<EnvGuard>("DORVANE_ERP_PAGE_SIZE", "2");
+    m_database = std::make_unique<EnvironmentGuard>("DORVANE_ERP_DATABASE", path);
+    m_pageSize = std::make_unique<EnvironmentGuard>("DORVANE_ERP_PAGE_SIZE", "2");
     CoInitialize(nullptr);
     erpserver::RegisterClasses();
 }

@@ -94,7 +94,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     std::string m_path;
-    std::unique_ptr<EnvGuard> m_database;
+    std::unique_ptr<EnvironmentGuard> m_database;
     Ptr<IDispatch> m_session;  // logged in and open for the whole run
 };
 
@@ -103,7 +103,7 @@ void TestErpServer::initTestCase()
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath("erp.sqlite").toStdString();
     CreateFixtureDatabase(m_path);
-    m_database = std::make_unique<EnvGuard>("DORVANE_ERP_DATABASE", QByteArray::fromStdString(m_path));
+    m_database = std::make_unique<EnvironmentGuard>("DORVANE_ERP_DATABASE", m_path);
     CoInitialize(nullptr);
     erpserver::RegisterClasses();
     m_session = OpenSession(kPlanner);
@@ -204,7 +204,7 @@ void TestErpServer::loginWithoutUsableDatabase()
         Store(path, Store::OpenMode::ExistingOnly)
             .exec("PRAGMA user_version = " + std::to_string(Store::LatestVersion() + 1));
     }
-    EnvGuard env("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     auto session = Create(erpserver::kSessionClass);
     // A refusal, not a failed call.
     QCOMPARE(CallBool(session, kLogin, LoginArgs(kPlanner)), false);
@@ -314,7 +314,7 @@ void TestErpServer::setCompanyAnswersZeroOnDatabaseError()
     QTemporaryDir dir;
     const std::string path = dir.filePath("erp.sqlite").toStdString();
     CreateFixtureDatabase(path);
-    EnvGuard env("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     auto framework = AttachedFramework(OpenSession(kPlanner));
     QVERIFY(framework);
     QCOMPARE(CallI4(framework, kSetCompany, {Variant::I4(kWithNumbers)}), 1);
@@ -661,9 +661,9 @@ void TestErpServer::defaultDatabasePath()
     QFETCH(QByteArray, database);
     QFETCH(QByteArray, xdg);
     QFETCH(QString, expected);
-    EnvGuard home("HOME", "/home/tester");
+    EnvironmentGuard home("HOME", "/home/tester");
     auto set = [](const char* name, const QByteArray& value) {
-        return value.isEmpty() ? std::make_unique<EnvGuard>(name, nullptr) : std::make_unique<EnvGuard>(name, value);
+        return value.isEmpty() ? std::make_unique<EnvironmentGuard>(name, nullptr) : std::make_unique<EnvironmentGuard>(name, value.toStdString());
     };
     const auto db = set("DORVANE_ERP_DATABASE", database);
     const auto data = set("XDG_DATA_HOME", xdg);

@@ -1,5 +1,6 @@
 // Time and number conversions, across time zones and daylight-saving changes.
 #include "model/conversions.h"
+#include "tests/fixtures/guards.h"
 
 #include <QtTest>
 
@@ -11,30 +12,8 @@
 
 namespace {
 
-const char kCet[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+const char* const kCet = fixtures::kCentralEurope;
 const char kEst[] = "EST5EDT,M3.2.0,M11.1.0";
-
-class TimeZone {
-public:
-    explicit TimeZone(const QString& tz)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", tz.toLatin1().constData(), 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 }  // namespace
 
@@ -75,7 +54,7 @@ void TestConversions::roundTripsAcrossSwitchDays()
 {
     QFETCH(QString, tz);
     QFETCH(int, dayStart);
-    TimeZone zone(tz);
+    fixtures::TimeZoneGuard zone(tz.toLatin1().constData());
 
     int repeated = 0;
     for (time32_t t = dayStart; t < dayStart + 3 * 86400; t += 601) {
@@ -124,7 +103,7 @@ void TestConversions::textToTime()
     QFETCH(QString, tz);
     QFETCH(QString, text);
     QFETCH(int, time);
-    TimeZone zone(tz);
+    fixtures::TimeZoneGuard zone(tz.toLatin1().constData());
     time32_t parsed = 12345;
     QVERIFY(TimeFromText(text.toStdString(), &parsed));
     QCOMPARE(parsed, time);
@@ -155,7 +134,7 @@ void TestConversions::badTextsAreRejected_data()
 void TestConversions::badTextsAreRejected()
 {
     QFETCH(QString, text);
-    TimeZone zone("UTC0");
+    fixtures::TimeZoneGuard zone("UTC0");
     time32_t out = 777;
     QVERIFY(!TimeFromText(text.toStdString(), &out));
     QCOMPARE(out, 777);
@@ -163,7 +142,7 @@ void TestConversions::badTextsAreRejected()
 
 void TestConversions::dateTimeOutOfRangeGivesMinusOne()
 {
-    TimeZone zone(kCet);
+    fixtures::TimeZoneGuard zone(kCet);
     QCOMPARE(TimeFromDateTime(CDateTime()), -1);
     const CDateTime noLeapDay(2025, 2, 29, 0, 0, 0);
     QVERIFY(!noLeapDay.IsValid());
@@ -196,7 +175,7 @@ void TestConversions::timeFormatIsForDisplay()
     QFETCH(QByteArray, locale);
     QFETCH(QString, time);
     QFETCH(QString, date);
-    TimeZone zone(kCet);
+    fixtures::TimeZoneGuard zone(kCet);
     const QByteArray oldLcAll = qgetenv("LC_ALL");
     const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
     qputenv("LC_ALL", locale);

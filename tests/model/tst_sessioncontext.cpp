@@ -1,6 +1,7 @@
 // Session context, its parts and the selection.
 #include "model/conversions.h"
 #include "model/sessioncontext.h"
+#include "tests/fixtures/guards.h"
 #include "tests/fixtures/inplace.h"
 
 #include <QtTest>
@@ -11,32 +12,6 @@
 using TimescaleRows = QList<QPair<QString, int>>;
 
 namespace {
-
-// Local time fixed for the length of a test.
-class ZoneAndClock {
-public:
-    ZoneAndClock(const char* tz, std::int64_t now)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_oldTz = old;
-        setenv("TZ", tz, 1);
-        tzset();
-        SetClockForTesting([now] { return now; });
-    }
-    ~ZoneAndClock()
-    {
-        SetClockForTesting(nullptr);
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadTz = std::getenv("TZ") != nullptr;
-    std::string m_oldTz;
-};
 
 time32_t Local(int y, int mo, int d, int h, int mi, int s)
 {
@@ -110,7 +85,7 @@ void TestSessionContext::initialContextIsEmpty()
 void TestSessionContext::setDefaults()
 {
     // 10 June 2025 14:35:07 in Central Europe (summer time, UTC+2).
-    ZoneAndClock fixed("CET-1CEST,M3.5.0,M10.5.0/3", 1749558907);
+    fixtures::ZoneAndClock fixed(fixtures::kCentralEurope, 1749558907);
     CSessionContext context;
     context.SetDefaults();
 
@@ -170,7 +145,7 @@ void TestSessionContext::setDefaults()
 
 void TestSessionContext::setDefaultsKeepsLoginAndCodes()
 {
-    ZoneAndClock fixed("EST5EDT,M3.2.0,M11.1.0", 1749558907);
+    fixtures::ZoneAndClock fixed("EST5EDT,M3.2.0,M11.1.0", 1749558907);
     CSessionContext context;
     CLoginInfo login("erp1", "run", "S1", "Setting one", 7);
     login.SetPassword("secret");

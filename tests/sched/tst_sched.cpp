@@ -1,6 +1,9 @@
 // The scheduling control: its members by dispatch id, hit tests, gestures
 // with real mouse events, painting and printing, offscreen.
 #include "platform/sched/schedwidget.h"
+#include "tests/fixtures/gestures.h"
+#include "tests/fixtures/guards.h"
+#include "tests/fixtures/schedclock.h"
 
 #include <QImage>
 #include <QPdfWriter>
@@ -149,13 +152,15 @@ QWidget* vp(Board& b)
 
 class TestSched : public QObject {
     Q_OBJECT
+
+    std::optional<fixtures::TimeZoneGuard> m_tz;
+    std::optional<fixtures::SchedClockGuard> m_clock;
+
 private slots:
     void initTestCase()
     {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        SchedWidget::setClock([] { return QDateTime(QDate(2024, 3, 11), QTime(9, 0)); });
+        m_tz.emplace(fixtures::kCentralEurope);
+        m_clock.emplace(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
     }
 
     void dateTimeTexts_data();
@@ -659,11 +664,9 @@ void TestSched::dragAndDrop()
     };
     const QPoint from = b.centre(k);
     const QPoint to(from.x() + 60 * 2, int(b.w.rowRect(1).center().y()));  // two days later, next row
-    QTest::mousePress(vp(b), Qt::LeftButton, {}, from);
-    QTest::mouseMove(vp(b), from + QPoint(20, 0));
-    QTest::mouseMove(vp(b), to);
+    fixtures::DragTo(vp(b), from, to);
     QCOMPARE(b.sink.last(event::BlockMoving)->args, (Args{I4(k), I2(0), I2(0)}));
-    QTest::mouseRelease(vp(b), Qt::LeftButton, {}, to);
+    fixtures::Drop(vp(b), to);
     // Dropped: moved at once, reported only after the mouse handling.
     QCOMPARE(b.number(dispid::BlockRow, k), 1);
     QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-07 10:00:00"));  // snapped to the hour
@@ -697,13 +700,11 @@ void TestSched::dragPutBack()
     if (dropOffset.y() < 0)
         to.setY(b.w.headerHeight() / 2);
     to.setX(std::max(to.x(), 5));
-    QTest::mousePress(vp(b), Qt::LeftButton, {}, from);
-    QTest::mouseMove(vp(b), from + QPoint(20, 0));
-    QTest::mouseMove(vp(b), to);
+    fixtures::DragTo(vp(b), from, to);
     QCOMPARE(b.sink.count(event::BlockMoving), 1);
     if (escape)
         QTest::keyClick(&b.w, Qt::Key_Escape);
-    QTest::mouseRelease(vp(b), Qt::LeftButton, {}, to);
+    fixtures::Drop(vp(b), to);
     QCoreApplication::processEvents();
     QCOMPARE(b.number(dispid::BlockRow, k), 0);
     QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-05 10:00:00"));
@@ -721,10 +722,7 @@ void TestSched::onlyMainBlocksDrag()
     b.call(dispid::BarMark, {I2(b.number(dispid::BlockBar, marked)), I2(1)});
     for (int k : {progress, marked}) {
         const QPoint from = b.centre(k);
-        QTest::mousePress(vp(b), Qt::LeftButton, {}, from);
-        QTest::mouseMove(vp(b), from + QPoint(20, 0));
-        QTest::mouseMove(vp(b), from + QPoint(100, 0));
-        QTest::mouseRelease(vp(b), Qt::LeftButton, {}, from + QPoint(100, 0));
+        fixtures::DragAndDrop(vp(b), from, from + QPoint(100, 0));
         QCoreApplication::processEvents();
     }
     QCOMPARE(b.sink.count(event::BlockMoving), 0);
