@@ -1,4 +1,5 @@
 #include "platform/afx/combobox.h"
+#include "tests/fixtures/controls.h"
 #include "tests/fixtures/textprint.h"
 
 #include <QComboBox>
@@ -11,16 +12,7 @@
 
 namespace {
 
-std::vector<std::string> Items(const CComboBox& box)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        std::string text;
-        box.GetLBText(i, text);
-        items.push_back(text);
-    }
-    return items;
-}
+using fixtures::ComboItems;
 
 }  // namespace
 
@@ -75,7 +67,7 @@ void TestComboBox::addKeepsOrderOrSortsCaseInsensitively()
     for (const QString& text : shown) {
         expected.push_back(text.toStdString());
     }
-    QCOMPARE(Items(box), expected);
+    QCOMPARE(ComboItems(box), expected);
 }
 
 void TestComboBox::freshBoxHasNoSelection()

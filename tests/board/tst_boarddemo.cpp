@@ -8,9 +8,9 @@
 #include "erp/erpboardqueries.h"
 #include "erp/erpconnection.h"
 #include "erp/erpreference.h"
-#include "platform/erpserver/admintool.h"
 #include "platform/erpserver/classes.h"
 #include "platform/sched/schedwidget.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
 #include "tests/fixtures/schedclock.h"
@@ -35,7 +35,6 @@ namespace {
 constexpr int kCompany = 100;
 // Monday 2 March 2026, 10:30 in the time zone below.
 constexpr time32_t kNow = 1772443800;
-constexpr const char* kPassword = "a long demo passphrase";
 
 using R = COrderRecord;
 using A = CActivityRecord;
@@ -56,22 +55,8 @@ QColor Qc(COLORREF c)
 // to the first six service procedures.
 CSessionContext PlannerContext(const std::string& centre, const CCodeDescList& procedures)
 {
-    CSessionContext c;
-    CLoginInfo& login = c.m_loginInfo;
-    login.SetHost("localhost");
-    login.SetRuntime("erprun");
-    login.SetEnvironment("demo");
-    login.SetUserName("planner");
-    login.SetPassword(kPassword);
-    login.SetCompany(kCompany);
-    c.SetDefaults();
-    CSelection& s = c.m_selection;
-    s.SetServiceCenter(centre);
-    s.SetServiceArea(std::string("ALL"));
-    s.SetEmployeeFrom(std::string("ALL"));
-    s.SetEmployeeTo(std::string("ALL"));
-    s.SetConfigurationFrom(std::string("ALL"));
-    s.SetConfigurationTo(std::string("ALL"));
+    CSessionContext c = fixtures::DemoPlannerContext(kCompany);
+    c.m_selection.SetServiceCenter(centre);
     int row = 1;
     for (const CCodeDescPair& p : procedures) {
         if (row > 6)
@@ -282,17 +267,7 @@ void TestBoardDemo::initTestCase()
 
     QVERIFY(m_dir.isValid());
     const std::string path = m_dir.filePath("erp.sqlite").toStdString();
-    setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
-    std::istringstream none, password(std::string(kPassword) + "\n");
-    std::ostringstream out, err;
-    QCOMPARE(
-        erpserver::RunAdminTool({"--database", path, "init", "--demo", "--now", std::to_string(kNow)}, none, out, err),
-        0);
-    QCOMPARE(
-        erpserver::RunAdminTool({"--database", path, "user", "add", "planner", "--company", std::to_string(kCompany)},
-                                password, out, err),
-        0);
-    erpserver::RegisterClasses();
+    QCOMPARE(fixtures::MakeDemoErp(path, {kCompany}, std::to_string(kNow)), std::string());
     QCOMPARE(ErpConnect(PlannerContext("ALL", {})), 1);
     m_connected = true;
 

@@ -14,7 +14,7 @@
 #include "erp/erpreference.h"
 #include "res/resource.h"
 #include "res/resources.h"
-#include "tests/erp/demoerp.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/guards.h"
 
 #include <QTemporaryDir>
@@ -28,13 +28,13 @@ namespace {
 
 constexpr int kCompany = 100;
 constexpr int kOtherCompany = 200;
-// Monday 2 March 2026, 10:30 in the time zone below.
+// Monday 2 March 2026, 10:30 in central European time.
 constexpr time32_t kNow = 1772443800;
 
 // Every centre, area, engineer and configuration, at any date.
 CSessionContext PlannerContext()
 {
-    CSessionContext c = erptest::DemoPlannerContext(kCompany);
+    CSessionContext c = fixtures::DemoPlannerContext(kCompany);
     c.m_selection.SetFromTime(0);
     c.m_selection.SetToTime(std::numeric_limits<time32_t>::max());
     return c;
@@ -70,9 +70,10 @@ private slots:
 private:
     template <class Holder, class Record> void ShowsAsSpecified(const Record& r, const std::vector<Expect>& spec);
 
-    fixtures::TimeZoneGuard m_tz{"CET-1CEST,M3.5.0,M10.5.0/3"};
+    fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
     fixtures::EnvironmentGuard m_locale{"LC_ALL", "C"};
-    fixtures::ClockGuard m_clock{kNow};
+    // Lists come in pages of two.
+    fixtures::EnvironmentGuard m_pageSize{"DORVANE_ERP_PAGE_SIZE", "2"};
     QTemporaryDir m_dir;
     CSessionContext m_context;
     CEmployeeList m_engineers;
@@ -81,7 +82,8 @@ private:
 void TestDetailSheetsDemo::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QCOMPARE(erptest::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), kCompany, kOtherCompany), std::string());
+    QCOMPARE(fixtures::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), {kCompany, kOtherCompany}),
+             std::string());
     QVERIFY(dorvane::RegisterResources());
     m_context = PlannerContext();
     QCOMPARE(ErpConnect(m_context), 1);
@@ -101,7 +103,6 @@ void TestDetailSheetsDemo::cleanupTestCase()
     ErpDisconnect();
     erpserver::UnregisterClasses();
     unsetenv("DORVANE_ERP_DATABASE");
-    unsetenv("DORVANE_ERP_PAGE_SIZE");
     g_statusTable.RemoveAll();
     g_plannedStatusTable.RemoveAll();
 }

@@ -12,7 +12,7 @@
 #include "platform/erpserver/classes.h"
 #include "res/resource.h"
 #include "res/resources.h"
-#include "tests/erp/demoerp.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/guards.h"
 #include "tests/fixtures/textprint.h"
 
@@ -32,7 +32,7 @@ constexpr time32_t kNow = 1772443800;
 CSessionContext PlannerContext()
 {
     CSessionContext c;
-    c.m_loginInfo = erptest::DemoPlannerLogin(kCompany);
+    c.m_loginInfo = fixtures::DemoPlannerLogin(kCompany);
     c.m_loginInfo.SetSettingCode("ABC");
     c.m_loginInfo.SetSettingDescription("Board north");
     c.SetDefaults();
@@ -62,8 +62,9 @@ private slots:
     void settingsCentresAndProceduresFromTheErp();
 
 private:
-    fixtures::TimeZoneGuard m_tz{"CET-1CEST,M3.5.0,M10.5.0/3"};
-    fixtures::ClockGuard m_clock{kNow};
+    fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
+    // Lists come in pages of two.
+    fixtures::EnvironmentGuard m_pageSize{"DORVANE_ERP_PAGE_SIZE", "2"};
     QTemporaryDir m_dir;
     QString m_oldDir;
 };
@@ -75,7 +76,7 @@ void TestPropertiesDemo::initTestCase()
     QVERIFY(m_dir.isValid());
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());  // where a save writes the settings file
-    QCOMPARE(erptest::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), kCompany, 200), std::string());
+    QCOMPARE(fixtures::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), {kCompany, 200}), std::string());
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 
@@ -84,7 +85,6 @@ void TestPropertiesDemo::cleanupTestCase()
     ErpDisconnect();
     erpserver::UnregisterClasses();
     unsetenv("DORVANE_ERP_DATABASE");
-    unsetenv("DORVANE_ERP_PAGE_SIZE");
     QDir::setCurrent(m_oldDir);
 }
 

@@ -2,6 +2,7 @@
 // list method, the rounds and restart keys, one detail read per item, and
 // the single reads with what a failure or an empty answer leaves.
 #include "erptest.h"
+#include "tests/fixtures/records.h"
 
 #include "erp/erpboardqueries.h"
 
@@ -14,23 +15,8 @@ namespace {
 using Ids = std::vector<com::DISPID>;
 using Texts = std::vector<std::string>;
 
-// "p0", "p1", ... joined by sep: an answer whose fields show where they went.
-std::string Tokens(const std::string& prefix, int count, char sep)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += (i ? std::string(1, sep) : std::string()) + prefix + std::to_string(i);
-    return out;
-}
-
-// Field i of each record of a list, joined.
-template <class List> Texts Column(const List& list, int field)
-{
-    Texts out;
-    for (const auto& r : list)
-        out.push_back(r.Field(field));
-    return out;
-}
+using fixtures::Column;
+using fixtures::Tokens;
 
 // Number of fields set besides the ones named.
 template <class Record> int OtherFieldsSet(const Record& r, std::initializer_list<int> except)

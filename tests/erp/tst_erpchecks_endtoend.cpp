@@ -2,7 +2,6 @@
 // a demo database, paging with two records a round: each rule of the demo
 // passes and fails on records a planner would pick, saves are seen by the
 // next read, and the release road empties the release lists as it goes.
-#include "demoerp.h"
 #include "erptest.h"
 
 #include "erp/erpboardqueries.h"
@@ -10,6 +9,7 @@
 #include "erp/erpreplan.h"
 #include "platform/erpserver/session.h"
 #include "platform/erpserver/store.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/guards.h"
 
 #include <QDir>
@@ -31,16 +31,11 @@ constexpr time32_t kNow = 1750000000;
 constexpr time32_t kMonday = 1772406000;
 constexpr time32_t kHour = 3600, kDay = 86400;
 
+// Every centre, at any time.
 CSessionContext PlannerContext(int company = kCompany)
 {
     CSessionContext c;
-    CLoginInfo& login = c.m_loginInfo;
-    login.SetHost("localhost");
-    login.SetRuntime("erprun");
-    login.SetEnvironment("demo");
-    login.SetUserName("planner");
-    login.SetPassword(erptest::kDemoPassword);
-    login.SetCompany(company);
+    c.m_loginInfo = fixtures::DemoPlannerLogin(company);
     c.SetDefaults();
     c.m_selection.SetServiceCenter(std::string("ALL"));
     c.m_selection.SetFromTime(0);
@@ -110,6 +105,8 @@ private:
     std::string One(const std::string& sql);
 
     fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
+    // Lists come in pages of two.
+    fixtures::EnvironmentGuard m_pageSize{"DORVANE_ERP_PAGE_SIZE", "2"};
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::string m_path;
@@ -122,7 +119,7 @@ void TestErpChecksEndToEnd::initTestCase()
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     m_path = m_dir.filePath("erp.sqlite").toStdString();
-    QCOMPARE(erptest::MakeDemoErp(m_path, kCompany, kOtherCompany), std::string());
+    QCOMPARE(fixtures::MakeDemoErp(m_path, {kCompany, kOtherCompany}), std::string());
     m_store = std::make_unique<erpserver::Store>(m_path, erpserver::Store::OpenMode::ExistingOnly);
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
@@ -133,7 +130,6 @@ void TestErpChecksEndToEnd::cleanupTestCase()
     erpserver::UnregisterClasses();
     m_store.reset();
     unsetenv("DORVANE_ERP_DATABASE");
-    unsetenv("DORVANE_ERP_PAGE_SIZE");
     QDir::setCurrent(m_oldDir);
 }
 

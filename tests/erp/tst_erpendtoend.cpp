@@ -1,13 +1,13 @@
 // The gateway against the real ERP server on a demo database, paging with
 // two records per round: reference data, named settings (round trip,
 // refusal, scoping by company) and the board's query road with its filters.
-#include "demoerp.h"
 #include "erptest.h"
 
 #include "erp/erpboardqueries.h"
 #include "erp/erpreference.h"
 #include "erp/erpsettings.h"
 #include "model/conversions.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/guards.h"
 
 #include <QDir>
@@ -27,18 +27,10 @@ constexpr int kCompany = 100;
 constexpr int kOtherCompany = 200;
 constexpr time32_t kNow = 1750000000;
 
-// Sets the server's page size for the length of a scope (the server reads
-// it at every list call); 2 outside.
-class PageSize {
-public:
-    explicit PageSize(int n) { setenv("DORVANE_ERP_PAGE_SIZE", std::to_string(n).c_str(), 1); }
-    ~PageSize() { setenv("DORVANE_ERP_PAGE_SIZE", "2", 1); }
-};
-
-// Every centre, area, engineer and configuration, at any date.
+// Everything the demo holds, at any time.
 CSessionContext PlannerContext(int company = kCompany)
 {
-    CSessionContext c = erptest::DemoPlannerContext(company);
+    CSessionContext c = fixtures::DemoPlannerContext(company);
     c.m_selection.SetFromTime(0);
     c.m_selection.SetToTime(std::numeric_limits<time32_t>::max());
     return c;
@@ -87,6 +79,8 @@ private slots:
 private:
     // The demo is placed around a fixed day, seen in a fixed time zone.
     fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
+    // Lists come in pages of two.
+    fixtures::EnvironmentGuard m_pageSize{"DORVANE_ERP_PAGE_SIZE", "2"};
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::string m_path;
@@ -98,7 +92,7 @@ void TestErpEndToEnd::initTestCase()
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());  // where a save writes the settings file
     m_path = m_dir.filePath("erp.sqlite").toStdString();
-    QCOMPARE(erptest::MakeDemoErp(m_path, kCompany, kOtherCompany), std::string());
+    QCOMPARE(fixtures::MakeDemoErp(m_path, {kCompany, kOtherCompany}), std::string());
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 
@@ -107,7 +101,6 @@ void TestErpEndToEnd::cleanupTestCase()
     ErpDisconnect();
     erpserver::UnregisterClasses();
     unsetenv("DORVANE_ERP_DATABASE");
-    unsetenv("DORVANE_ERP_PAGE_SIZE");
     QDir::setCurrent(m_oldDir);
 }
 
@@ -158,7 +151,8 @@ void TestErpEndToEnd::pagedListsMatchOneBigPage()
     CSessionContext c = PlannerContext();
     const auto both = [](auto load) {
         auto paged = load();
-        PageSize big(100000);
+        // The server reads the page size at every list call.
+        fixtures::EnvironmentGuard big("DORVANE_ERP_PAGE_SIZE", "100000");
         return std::make_pair(paged, load());
     };
 

@@ -3,6 +3,7 @@
 // and release sends, which answers count as passed, and the texts handed
 // back or left alone.
 #include "erptest.h"
+#include "tests/fixtures/records.h"
 
 #include "erp/erprelease.h"
 
@@ -71,22 +72,8 @@ int Run(int op, const Input& in, std::string* text, int company = 7)
     }
 }
 
-// "p0", "p1", ... joined by sep: an answer whose fields show where they went.
-std::string Tokens(const std::string& prefix, int count, char sep)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += (i ? std::string(1, sep) : std::string()) + prefix + std::to_string(i);
-    return out;
-}
-
-template <class List> Texts Column(const List& list, int field)
-{
-    Texts out;
-    for (const auto& r : list)
-        out.push_back(r.Field(field));
-    return out;
-}
+using fixtures::Column;
+using fixtures::Tokens;
 
 // The first n arguments of a call.
 std::string FirstArgs(const fixtures::ScriptedErp::Call& call, std::size_t n)

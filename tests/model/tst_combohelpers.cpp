@@ -1,4 +1,5 @@
 #include "model/combohelpers.h"
+#include "tests/fixtures/controls.h"
 #include "tests/fixtures/textprint.h"
 
 #include <QComboBox>
@@ -9,16 +10,7 @@
 
 namespace {
 
-std::vector<std::string> Items(const CComboBox& box)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        std::string text;
-        box.GetLBText(i, text);
-        items.push_back(text);
-    }
-    return items;
-}
+using fixtures::ComboItems;
 
 CEmployeeList Employees(std::initializer_list<const char*> codes)
 {
@@ -51,14 +43,14 @@ void TestComboHelpers::fillShowsCodesInListOrderOrSorted()
     CEmployeeCombo engineers(&engineerBox);
     const CEmployeeList employees = Employees({"E2", "e1", "E3"});
     QVERIFY(engineers.Fill(&employees));
-    QCOMPARE(Items(engineers), (std::vector<std::string>{"E2", "e1", "E3"}));
+    QCOMPARE(ComboItems(engineers), (std::vector<std::string>{"E2", "e1", "E3"}));
 
     CConfigurationCombo configurations(&configurationBox);
     CConfigurationList configurationList;
     configurationList.Add(CConfigurationRecord("CF9"));
     configurationList.Add(CConfigurationRecord("CF1"));
     QVERIFY(configurations.Fill(&configurationList));
-    QCOMPARE(Items(configurations), (std::vector<std::string>{"CF9", "CF1"}));
+    QCOMPARE(ComboItems(configurations), (std::vector<std::string>{"CF9", "CF1"}));
 
     // Centres loaded A, b, C are held C, b, A; the box sorts them, and a
     // copy of the list (A, b, C) shows the same.
@@ -68,10 +60,10 @@ void TestComboHelpers::fillShowsCodesInListOrderOrSorted()
     }
     CServiceCenterCombo centres(&centreBox);
     QVERIFY(centres.Fill(&centreList));
-    QCOMPARE(Items(centres), (std::vector<std::string>{"A", "b", "C"}));
+    QCOMPARE(ComboItems(centres), (std::vector<std::string>{"A", "b", "C"}));
     const CServiceCenterList centreCopy(centreList);
     QVERIFY(centres.Fill(&centreCopy));
-    QCOMPARE(Items(centres), (std::vector<std::string>{"A", "b", "C"}));
+    QCOMPARE(ComboItems(centres), (std::vector<std::string>{"A", "b", "C"}));
     QCOMPARE(centres.AddItem(CServiceCenterRecord("B2", "")), 2);
 
     CServiceAreaList areaList;
@@ -79,7 +71,7 @@ void TestComboHelpers::fillShowsCodesInListOrderOrSorted()
     areaList.Add(CServiceAreaRecord("M", "", ""));
     CServiceAreaCombo areas(&areaBox);
     QVERIFY(areas.Fill(&areaList));
-    QCOMPARE(Items(areas), (std::vector<std::string>{"M", "Z"}));
+    QCOMPARE(ComboItems(areas), (std::vector<std::string>{"M", "Z"}));
 
     // Settings added S1, S2 are shown S2, S1.
     CSettingList settingList;
@@ -87,7 +79,7 @@ void TestComboHelpers::fillShowsCodesInListOrderOrSorted()
     settingList.Add(CSettingPair("S2", ""));
     CSettingCombo settings(&settingBox);
     QVERIFY(settings.Fill(&settingList));
-    QCOMPARE(Items(settings), (std::vector<std::string>{"S2", "S1"}));
+    QCOMPARE(ComboItems(settings), (std::vector<std::string>{"S2", "S1"}));
     QCOMPARE(settings.GetCurSel(), CB_ERR);
 }
 
@@ -100,7 +92,7 @@ void TestComboHelpers::fillEmptiesTheBoxFirst()
     box.SetCurSel(1);
     const CEmployeeList one = Employees({"E9"});
     QVERIFY(box.Fill(&one));
-    QCOMPARE(Items(box), std::vector<std::string>{"E9"});
+    QCOMPARE(ComboItems(box), std::vector<std::string>{"E9"});
     QCOMPARE(box.GetCurSel(), CB_ERR);
 
     const CEmployeeList none;
@@ -122,7 +114,7 @@ void TestComboHelpers::fillReportsAFailedAdd()
         list.Add(CServiceAreaRecord(code, "", ""));
     }
     QVERIFY(!box.Fill(&list));
-    QCOMPARE(Items(box), (std::vector<std::string>{"A1", "A3"}));
+    QCOMPARE(ComboItems(box), (std::vector<std::string>{"A1", "A3"}));
     QVERIFY(box.AddItem(CServiceAreaRecord("A0", "", "")) < 0);
 }
 
