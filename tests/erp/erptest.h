@@ -1,12 +1,13 @@
 // Shared pieces of the gateway's tests: a scripted ERP already connected,
 // a recorder for the connection's message box, and readable comparisons of
-// std::string values.
+// texts (textprint.h) and DISPID lists.
 #pragma once
 
 #include "erp/erpconnection.h"
 #include "erp/erpui.h"
 #include "model/sessioncontext.h"
 #include "tests/fixtures/scriptederp.h"
+#include "tests/fixtures/textprint.h"
 
 #include <QtTest>
 
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace QTest {
-template <> inline char* toString(const std::string& s)
-{
-    return toString(QByteArray::fromStdString(s));
-}
-template <> inline char* toString(const std::vector<std::string>& v)
-{
-    QByteArrayList parts;
-    for (const std::string& s : v)
-        parts << QByteArray::fromStdString(s).toPercentEncoding(" ,()\"#");
-    return qstrdup(("{" + parts.join(" | ") + "}").constData());
-}
 template <> inline char* toString(const std::vector<com::DISPID>& v)
 {
     QByteArrayList parts;

@@ -2,75 +2,18 @@
 // arguments, rounds, restart keys, detail reads and count), what each check
 // and release sends, which answers count as passed, and the texts handed
 // back or left alone.
-#include "erptest.h"
+#include "operations.h"
 #include "tests/fixtures/records.h"
-
-#include "erp/erprelease.h"
 
 #include <QtTest>
 
 using fixtures::ErpObject;
+using namespace erptest;
 
 namespace {
 
 using Ids = std::vector<com::DISPID>;
 using Texts = std::vector<std::string>;
-
-enum Op {
-    ReleaseSwitch,
-    ActivitiesAssigned,
-    ReleaseOrder,
-    ReleaseOrderPlain,
-    ReleaseEmergency,
-    ReleaseActivity,
-    LocationAddress,
-    OrderBlocking,
-    OrderMaterial,
-    ActivityMaterial,
-    Utilization,
-};
-
-com::DISPID MethodOf(int op)
-{
-    static const com::DISPID methods[] = {110, 10, 116, 114, 112, 2, 14, 28, 34, 24, 32};
-    return methods[op];
-}
-
-struct Input {
-    COrderRecord order;
-    CActivityRecord activity;
-    int overwrite = 1;
-
-    Input()
-    {
-        order.SetField(COrderRecord::kOrderNumber, "ORD-7 ");
-        order.SetField(COrderRecord::kEngineerCode, "E12");
-        order.SetField(COrderRecord::kPlannedStart, "1700000000");
-        order.SetField(COrderRecord::kPlannedFinish, "1700003600");
-        activity.SetField(CActivityRecord::kOrderNumber, "ORD-7");
-        activity.SetField(CActivityRecord::kActivityLine, "010");
-        activity.SetField(CActivityRecord::kPlannedStart, "1700000000");
-        activity.SetField(CActivityRecord::kPlannedFinish, "1700003600");
-    }
-};
-
-int Run(int op, const Input& in, std::string* text, int company = 7)
-{
-    const CSessionContext c = erptest::Context(company);
-    switch (op) {
-    case ReleaseSwitch: return ErpReleaseSwitch(c);
-    case ActivitiesAssigned: return ErpOrderActivitiesAssigned(c, in.order);
-    case ReleaseOrder: return ErpReleaseOrder(c, in.order, in.overwrite, text);
-    case ReleaseOrderPlain: return ErpReleaseOrderPlain(c, in.order, text);
-    case ReleaseEmergency: return ErpReleaseEmergencyOrder(c, in.order, text);
-    case ReleaseActivity: return ErpReleaseActivity(c, in.activity, "E20", text);
-    case LocationAddress: return ErpCheckLocationAddress(c, in.order);
-    case OrderBlocking: return ErpCheckOrderBlocking(c, in.order);
-    case OrderMaterial: return ErpCheckOrderMaterial(c, in.order);
-    case ActivityMaterial: return ErpCheckActivityMaterial(c, in.activity);
-    default: return ErpCheckUtilization(c, in.order);
-    }
-}
 
 using fixtures::Column;
 using fixtures::Tokens;
@@ -174,9 +117,9 @@ void TestErpRelease::answerSense_data()
     QTest::addColumn<int>("expected");
 
     for (int op : {ReleaseSwitch, ActivitiesAssigned}) {  // exactly 1 is yes
-        QTest::addRow("op %d: 1", op) << op << 1 << 1;
-        QTest::addRow("op %d: 2", op) << op << 2 << 0;
-        QTest::addRow("op %d: 0", op) << op << 0 << 0;
+        QTest::addRow("%s: 1", NameOf(op)) << op << 1 << 1;
+        QTest::addRow("%s: 2", NameOf(op)) << op << 2 << 0;
+        QTest::addRow("%s: 0", NameOf(op)) << op << 0 << 0;
     }
     // 1 means the address check failed.
     QTest::newRow("location 1") << int(LocationAddress) << 1 << 0;
@@ -190,8 +133,8 @@ void TestErpRelease::answerSense_data()
     QTest::newRow("emergency -1") << int(ReleaseEmergency) << -1 << 0;
     for (int op : {ReleaseOrder, ReleaseOrderPlain, ReleaseActivity, OrderBlocking, OrderMaterial, ActivityMaterial,
                    Utilization}) {
-        QTest::addRow("op %d: 0", op) << op << 0 << 0;
-        QTest::addRow("op %d: -3", op) << op << -3 << 1;
+        QTest::addRow("%s: 0", NameOf(op)) << op << 0 << 0;
+        QTest::addRow("%s: -3", NameOf(op)) << op << -3 << 1;
     }
 }
 
@@ -216,9 +159,9 @@ void TestErpRelease::textsHandedBack_data()
 
     const std::string kept = "caller's";
     for (int op : {ReleaseOrder, ReleaseOrderPlain, ReleaseActivity}) {
-        QTest::addRow("op %d: refused", op) << op << 0 << std::string("no stock") << std::string("no stock");
-        QTest::addRow("op %d: refused, empty", op) << op << 0 << std::string() << std::string();
-        QTest::addRow("op %d: released", op) << op << 1 << std::string("unused") << kept;
+        QTest::addRow("%s: refused", NameOf(op)) << op << 0 << std::string("no stock") << std::string("no stock");
+        QTest::addRow("%s: refused, empty", NameOf(op)) << op << 0 << std::string() << std::string();
+        QTest::addRow("%s: released", NameOf(op)) << op << 1 << std::string("unused") << kept;
     }
     QTest::newRow("emergency released with a text")
         << int(ReleaseEmergency) << 1 << std::string("E12 paged") << std::string("E12 paged");
@@ -249,9 +192,9 @@ void TestErpRelease::failuresLeaveTheText_data()
     QTest::addColumn<bool>("holderFails");
 
     for (int op = ReleaseSwitch; op <= Utilization; ++op)
-        QTest::addRow("op %d: call fails", op) << op << false;
+        QTest::addRow("%s: call fails", NameOf(op)) << op << false;
     for (int op : {ReleaseOrder, ReleaseOrderPlain, ReleaseEmergency, ReleaseActivity})
-        QTest::addRow("op %d: text holder not created", op) << op << true;
+        QTest::addRow("%s: text holder not created", NameOf(op)) << op << true;
 }
 
 void TestErpRelease::failuresLeaveTheText()
@@ -276,8 +219,8 @@ void TestErpRelease::timesBeyond32Bits_data()
     QTest::addColumn<bool>("finish");  // else the start is out of range
 
     for (int op : {ReleaseOrder, ReleaseOrderPlain, ReleaseEmergency, ReleaseActivity}) {
-        QTest::addRow("op %d: start", op) << op << false;
-        QTest::addRow("op %d: finish", op) << op << true;
+        QTest::addRow("%s: start", NameOf(op)) << op << false;
+        QTest::addRow("%s: finish", NameOf(op)) << op << true;
     }
 }
 

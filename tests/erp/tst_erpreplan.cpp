@@ -2,93 +2,18 @@
 // sends, which ERP answers count as passed, the texts handed back or left
 // alone, what a failed call leaves, the saved times written back, and the
 // planned times the ERP's 32 bits cannot carry.
-#include "erptest.h"
-
-#include "erp/erpreplan.h"
+#include "operations.h"
 
 #include <QtTest>
 
 #include <climits>
 
 using fixtures::ErpObject;
+using namespace erptest;
 
 namespace {
 
 using Ids = std::vector<com::DISPID>;
-
-enum Op {
-    MoveToRow,
-    EngineerQuery,
-    CheckOrder,
-    SaveOrder,
-    CheckActivity,
-    SaveActivity,
-    CheckPlanned,
-    SavePlanned,
-    EngineerMoved,
-    InterruptProceed,
-    CheckCalendar,
-    CheckObjectCalendar,
-    OrderSkills,
-    ActivitySkills,
-    OrderOverlap,
-    ActivityOverlap,
-};
-
-com::DISPID MethodOf(int op)
-{
-    static const com::DISPID methods[] = {38, 4, 16, 122, 8, 118, 22, 126, 90, 124, 30, 12, 36, 26, 20, 18};
-    return methods[op];
-}
-
-// The records and times an operation is given; each field says where it went.
-struct Input {
-    COrderRecord order;
-    CActivityRecord activity;
-    CPlannedActivityRecord planned;
-    long start = 1700000000;
-    long finish = 1700003600;
-
-    Input()
-    {
-        order.SetField(COrderRecord::kOrderNumber, "ORD-7 ");
-        order.SetField(COrderRecord::kEngineerCode, "E12");
-        order.SetField(COrderRecord::kPlannedStart, "1700000000");
-        order.SetField(COrderRecord::kPlannedFinish, "1700003600");
-        activity.SetField(CActivityRecord::kOrderNumber, "ORD-7");
-        activity.SetField(CActivityRecord::kActivityLine, "010");
-        activity.SetField(CActivityRecord::kPlannedStart, "1700000000");
-        activity.SetField(CActivityRecord::kPlannedFinish, "1700003600");
-        planned.SetField(CPlannedActivityRecord::kConfiguration, "CF1");
-        planned.SetField(CPlannedActivityRecord::kActivity, "PM-A");
-        planned.SetField(CPlannedActivityRecord::kActivityNumber, "0042");
-        planned.SetField(CPlannedActivityRecord::kPlannedStart, "1700000000");
-        planned.SetField(CPlannedActivityRecord::kPlannedFinish, "1700003600");
-    }
-};
-
-int Run(int op, Input& in, std::string* text, int company = 7)
-{
-    const CSessionContext c = erptest::Context(company);
-    switch (op) {
-    case MoveToRow: return ErpCheckMoveToRow("ORD-7 ", "E20", text);
-    case EngineerQuery: return ErpOrderEngineerQuery(c, in.order, CEmployeeRecord("E5"), "E20");
-    case CheckOrder: return ErpCheckOrder(c, in.order, text);
-    case SaveOrder: return ErpSaveOrder(c, &in.order, "E20", text);
-    case CheckActivity: return ErpCheckActivity(c, in.activity, "E20", text);
-    case SaveActivity: return ErpSaveActivity(c, &in.activity, "E20", "E12", text);
-    case CheckPlanned: return ErpCheckPlannedActivity(c, in.planned, text);
-    case SavePlanned: return ErpSavePlannedActivity(c, in.planned, text);
-    case EngineerMoved: return ErpIsOrderEngineerMoved("ORD-7 \t", "E20", "E12");
-    case InterruptProceed: return ErpOrderInterruptProceed(c, in.order);
-    case CheckCalendar: return ErpCheckCalendar(c, in.order);
-    case CheckObjectCalendar: return ErpCheckObjectCalendar(c, in.order);
-    case OrderSkills: return ErpCheckOrderSkills(c, in.order);
-    case ActivitySkills: return ErpCheckActivitySkills(c, in.activity, "E20");
-    case OrderOverlap: return ErpCheckOrderOverlap(c, "ORD-7 ", "E20", in.start, in.finish, text);
-    default: return ErpCheckActivityOverlap(c, in.activity, "E20", in.start, in.finish, text);
-    }
-}
 
 // The checks whose failure leaves the connection-failure text for the box.
 bool SetsConnectionText(int op)
@@ -216,8 +141,8 @@ void TestErpReplan::answerSense_data()
     // Everything else: any nonzero answer.
     for (int op : {CheckOrder, SaveOrder, CheckActivity, SaveActivity, InterruptProceed, CheckCalendar,
                    CheckObjectCalendar, OrderSkills, ActivitySkills, OrderOverlap, ActivityOverlap}) {
-        QTest::addRow("op %d: 0", op) << op << 0 << 0;
-        QTest::addRow("op %d: -2", op) << op << -2 << 1;
+        QTest::addRow("%s: 0", NameOf(op)) << op << 0 << 0;
+        QTest::addRow("%s: -2", NameOf(op)) << op << -2 << 1;
     }
 }
 
@@ -297,10 +222,10 @@ void TestErpReplan::failures_data()
     QTest::addColumn<bool>("holderFails");  // else the method call fails
 
     for (int op = MoveToRow; op <= ActivityOverlap; ++op) {
-        QTest::addRow("op %d: call fails", op) << op << false;
+        QTest::addRow("%s: call fails", NameOf(op)) << op << false;
         if (op != InterruptProceed && op != CheckCalendar && op != OrderSkills && op != ActivitySkills &&
             op != EngineerMoved)
-            QTest::addRow("op %d: text holder not created", op) << op << true;
+            QTest::addRow("%s: text holder not created", NameOf(op)) << op << true;
     }
 }
 
@@ -436,9 +361,9 @@ void TestErpReplan::timesBeyond32Bits_data()
 
     for (int op : {CheckOrder, SaveOrder, CheckActivity, SaveActivity, CheckPlanned, SavePlanned, CheckCalendar,
                    CheckObjectCalendar, OrderOverlap, ActivityOverlap}) {
-        QTest::addRow("op %d: 2^31", op) << op << std::string("2147483648") << false;
-        QTest::addRow("op %d: below -2^31", op) << op << std::string("-2147483649") << false;
-        QTest::addRow("op %d: 2^31 - 1 still fits", op) << op << std::string("2147483647") << true;
+        QTest::addRow("%s: 2^31", NameOf(op)) << op << std::string("2147483648") << false;
+        QTest::addRow("%s: below -2^31", NameOf(op)) << op << std::string("-2147483649") << false;
+        QTest::addRow("%s: 2^31 - 1 still fits", NameOf(op)) << op << std::string("2147483647") << true;
     }
     QTest::newRow("many digits") << int(CheckOrder) << std::string(" 99999999999999999999999") << false;
     QTest::newRow("-2^31 fits") << int(CheckOrder) << std::string("-2147483648") << true;
