@@ -27,7 +27,6 @@ namespace {
 
 // Tuesday 10 June 2025, 14:35:07 in the time zone below.
 constexpr time32_t kTime = 1749558907;
-constexpr const char* kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 enum Kind { OrderSheet, ActivitySheet, PlannedSheet, ConfigurationSheet, EngineerSheet };
 
@@ -83,7 +82,7 @@ private slots:
 private:
     SheetView Show(Kind kind, const QStringList& overrides);
 
-    fixtures::TimeZoneGuard m_tz{kTimeZone};
+    fixtures::TimeZoneGuard m_tz{fixtures::kCentralEurope};
     // The user's formats of the C locale.
     fixtures::EnvironmentGuard m_locale{"LC_ALL", "C"};
 };

@@ -445,7 +445,7 @@ void TestErpChecksEndToEnd::anUnwritableStoreSaysWhy()
     // A database that cannot be written refuses the login, and the box says why.
     QTemporaryDir dir;
     const QString path = dir.filePath("erp.sqlite");
-    QCOMPARE(erptest::MakeDemoErp(path.toStdString(), kCompany, kOtherCompany), std::string());
+    QCOMPARE(fixtures::MakeDemoErp(path.toStdString(), {kCompany, kOtherCompany}), std::string());
     {
         // Byte 18 of the header: a file format this SQLite may read but not write.
         QFile file(path);

@@ -663,7 +663,8 @@ void TestErpServer::defaultDatabasePath()
     QFETCH(QString, expected);
     EnvironmentGuard home("HOME", "/home/tester");
     auto set = [](const char* name, const QByteArray& value) {
-        return value.isEmpty() ? std::make_unique<EnvironmentGuard>(name, nullptr) : std::make_unique<EnvironmentGuard>(name, value.toStdString());
+        return value.isEmpty() ? std::make_unique<EnvironmentGuard>(name, nullptr)
+                               : std::make_unique<EnvironmentGuard>(name, value.toStdString());
     };
     const auto db = set("DORVANE_ERP_DATABASE", database);
     const auto data = set("XDG_DATA_HOME", xdg);

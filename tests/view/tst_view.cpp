@@ -11,6 +11,7 @@
 #include "platform/afx/afx.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
+#include "tests/fixtures/controls.h"
 #include "tests/fixtures/dialogscript.h"
 
 #include <QFile>
@@ -33,13 +34,7 @@ QComboBox* Box(CDorvaneView& view, int id)
     return view.GetControlAs<QComboBox>(id);
 }
 
-Texts Items(QComboBox* box)
-{
-    Texts out;
-    for (int i = 0; i < box->count(); ++i)
-        out.push_back(box->itemText(i).toStdString());
-    return out;
-}
+using fixtures::ComboItems;
 
 std::string Shown(CDorvaneView& view, int id)
 {
@@ -153,7 +148,7 @@ void TestView::firstLoadFillsTheBoardFromTheErp()
     QCOMPARE(view.m_context.m_viewSettings.TimeView(), int(CViewSettings::Days));
 
     // The boxes: every centre of the company, none selected for "ALL".
-    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"MIDLANDS", "NORTH", "SOUTH"}));
+    QCOMPARE(ComboItems(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"MIDLANDS", "NORTH", "SOUTH"}));
     QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentIndex(), -1);
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("All Service Centers"));
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string("All Service Areas"));
@@ -234,20 +229,20 @@ void TestView::centreBoxActsOnlyOnAChange()
     CDorvaneView& view = window.view();
     QComboBox* centres = Box(view, IDC_VIEW_SERVICE_CENTER);
     QComboBox* areas = Box(view, IDC_VIEW_SERVICE_AREA);
-    const Texts allAreas = Items(areas);
+    const Texts allAreas = ComboItems(areas);
 
     // Leaving the box with nothing picked, as it was: nothing changes.
     view.m_context.m_selection.SetEmployeeFrom(std::string("E0003"));
     afx::SendControlNotify(centres, CBN_KILLFOCUS);
     QCOMPARE(Code(view.m_context.m_selection, &CSelection::GetEmployeeFrom), std::string("E0003"));
-    QCOMPARE(Items(areas), allAreas);
+    QCOMPARE(ComboItems(areas), allAreas);
 
     // Another centre: its areas, every range back to "ALL".
     Pick(centres, "NORTH");
     const CSelection& s = view.m_context.m_selection;
     QCOMPARE(Code(s, &CSelection::GetServiceCenter), std::string("NORTH"));
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("Northern Service Centre, Leeds"));
-    QCOMPARE(Items(areas), (Texts{"N-HULL", "N-LEEDS", "N-YORK"}));
+    QCOMPARE(ComboItems(areas), (Texts{"N-HULL", "N-LEEDS", "N-YORK"}));
     QCOMPARE(areas->currentIndex(), -1);
     QCOMPARE(Code(s, &CSelection::GetServiceArea), std::string("ALL"));
     QCOMPARE(Code(s, &CSelection::GetEmployeeFrom), std::string("ALL"));
@@ -282,7 +277,7 @@ void TestView::areaBoxTakesThePickedArea()
     ViewWindow window;
     CDorvaneView& view = window.view();
     QComboBox* areas = Box(view, IDC_VIEW_SERVICE_AREA);
-    QCOMPARE(Items(areas), (Texts{"S-OXF", "S-READ", "S-SOTON"}));
+    QCOMPARE(ComboItems(areas), (Texts{"S-OXF", "S-READ", "S-SOTON"}));
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), std::string("Southern Service Centre, Reading"));
     QCOMPARE(window.model().rowCount(), 12);  // the centre's engineers
 
@@ -349,9 +344,9 @@ void TestView::changeCompanyReloadsListsAndBoardOfThisWindowOnly()
 
     QVERIFY2(script.Done(), script.Report().c_str());
     QCOMPARE(view.m_context.m_loginInfo.GetCompany(), viewtest::kOtherCompany);
-    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"EAST", "WEST"}));
+    QCOMPARE(ComboItems(Box(view, IDC_VIEW_SERVICE_CENTER)), (Texts{"EAST", "WEST"}));
     // The areas are the new company's too.
-    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"E-IPS", "E-NORW", "W-BRIS", "W-GLOS"}));
+    QCOMPARE(ComboItems(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"E-IPS", "E-NORW", "W-BRIS", "W-GLOS"}));
     QCOMPARE(window.model().rowCount(), DemoEngineers(view.m_context));
     QCOMPARE(window.model().rowCount(), 12);
     // Other windows still start in the company of the current context.
@@ -443,7 +438,7 @@ void TestView::acceptedPropertiesBecomeCurrentSavedAndShown()
     QCOMPARE(ErpLoadUserSetting(&saved), 1);
     QCOMPARE(saved.m_viewSettings.DataView(), int(CViewSettings::OrdersByConfiguration));
     QCOMPARE(Box(view, IDC_VIEW_SERVICE_CENTER)->currentText(), QString("NORTH"));
-    QCOMPARE(Items(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"N-LEEDS"}));
+    QCOMPARE(ComboItems(Box(view, IDC_VIEW_SERVICE_AREA)), (Texts{"N-LEEDS"}));
     QCOMPARE(view.m_board.m_stylePairs[1].GetCode(), std::string("INSP"));
     QCOMPARE(window.model().columnHeading(1), std::string("Configuration"));
 }

@@ -73,7 +73,7 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     apptest::WorkFolder folder;
     folder.WriteIni(apptest::kDemoIni);
     DialogScript script;
-    apptest::ScriptFirstDemoStart(script, erptest::kDemoPassword);
+    apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
     apptest::AppRun run;
     QVERIFY(run.Start());
     QVERIFY2(script.Done(), script.Report().c_str());

@@ -9,7 +9,7 @@
 #include "platform/erpserver/classes.h"
 #include "platform/sched/schedwidget.h"
 #include "res/resources.h"
-#include "tests/erp/demoerp.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/guards.h"
 #include "tests/fixtures/textprint.h"
 #include "view/dorvaneview.h"
@@ -26,32 +26,18 @@ namespace viewtest {
 
 inline constexpr int kCompany = 100;
 inline constexpr int kOtherCompany = 200;
-// Monday 2 March 2026, 10:30 in the time zone below: the demo lies around it.
+// Monday 2 March 2026, 10:30 in central European time: the demo lies
+// around it.
 inline constexpr time32_t kNow = 1772443800;
-inline constexpr const char* kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // The planner's context: the demo's login, the built-in defaults of the
 // demo's day, every centre and area.
 inline CSessionContext PlannerContext(int company = kCompany)
 {
-    CSessionContext c;
-    CLoginInfo& login = c.m_loginInfo;
-    login.SetHost("localhost");
-    login.SetRuntime("erprun");
-    login.SetEnvironment("demo");
-    login.SetUserName("planner");
-    login.SetPassword(erptest::kDemoPassword);
-    login.SetCompany(company);
-    login.SetSettingCode("PLN");
-    login.SetSettingDescription("Planning");
-    c.SetDefaults();
-    CSelection& s = c.m_selection;
-    s.SetServiceCenter(std::string("ALL"));
-    s.SetServiceArea(std::string("ALL"));
-    s.SetEmployeeFrom(std::string("ALL"));
-    s.SetEmployeeTo(std::string("ALL"));
-    s.SetConfigurationFrom(std::string("ALL"));
-    s.SetConfigurationTo(std::string("ALL"));
+    CSessionContext c = fixtures::DemoPlannerContext(company);
+    c.m_loginInfo.SetSettingCode("PLN");
+    c.m_loginInfo.SetSettingDescription("Planning");
+    fixtures::SelectEverything(c.m_selection);
     return c;
 }
 
@@ -62,16 +48,15 @@ class DemoErp {
 public:
     enum Connection { Connected, ForTheShell };
     explicit DemoErp(Connection connection = Connected)
-        : m_zone(kTimeZone), m_clock(kNow), m_connected(connection == Connected)
+        : m_time(fixtures::kCentralEurope, kNow), m_connected(connection == Connected)
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary folder");
+        // Whole pages: the board loads are not what is tested here.
         const std::string error =
-            erptest::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), kCompany, kOtherCompany);
+            fixtures::MakeDemoErp(m_dir.filePath("erp.sqlite").toStdString(), {kCompany, kOtherCompany});
         if (!error.empty())
             throw std::runtime_error(error);
-        // Whole pages: the board loads are not what is tested here.
-        unsetenv("DORVANE_ERP_PAGE_SIZE");
         dorvane::RegisterResources();
         dorvane::InstallErpHooks();
         dorvane::InstallPlanningView();
@@ -98,8 +83,8 @@ public:
     std::string DatabasePath() const { return m_dir.filePath("erp.sqlite").toStdString(); }
 
 private:
-    fixtures::TimeZoneGuard m_zone;
-    fixtures::ClockGuard m_clock;
+    fixtures::ZoneAndClock m_time;
+    fixtures::EnvironmentGuard m_pageSize{"DORVANE_ERP_PAGE_SIZE", nullptr};
     bool m_connected;
     QTemporaryDir m_dir;
 };
