@@ -542,7 +542,7 @@ void TestErpServer::savesTheStoreCannotTakeAreRefusedWithTheReason()
     QTemporaryDir dir;
     const std::string path = dir.filePath("erp.sqlite").toStdString();
     CreateFixtureDatabase(path);
-    EnvGuard env("DORVANE_ERP_DATABASE", QByteArray::fromStdString(path));
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     auto session = OpenSession(kPlanner);
     auto framework = AttachedFramework(session);
     QVERIFY(framework);
@@ -602,7 +602,7 @@ void TestErpServer::loginToAnUnwritableDatabaseIsRefusedWithTheReason()
         QVERIFY(file.seek(18));
         QVERIFY(file.putChar(3));
     }
-    EnvGuard env("DORVANE_ERP_DATABASE", path.toUtf8());
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path.toStdString());
     auto session = Create(erpserver::kSessionClass);
     try {
         com::Call(session.get(), kLogin, LoginArgs(kPlanner), com::VT_BOOL);
