@@ -42,8 +42,7 @@ constexpr com::DISPID kLoadSetting = 102;
 constexpr com::DISPID kListSettings = 104;
 constexpr com::DISPID kSaveSetting = 128;
 
-constexpr const char* kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
-// Monday 2 March 2026, 10:30 in that zone.
+// Monday 2 March 2026, 10:30 in central European time.
 constexpr time32_t kNow = 1772443800;
 constexpr time32_t kHour = 3600;
 constexpr time32_t kDay = 24 * kHour;
@@ -177,7 +176,7 @@ private:
 
 void TestProperties::init()
 {
-    m_zone = std::make_unique<fixtures::TimeZoneGuard>(kTimeZone);
+    m_zone = std::make_unique<fixtures::TimeZoneGuard>(fixtures::kCentralEurope);
     m_clock = std::make_unique<fixtures::ClockGuard>(kNow);
     QStandardPaths::setTestModeEnabled(true);
     CSessionContext::s_current = CSessionContextParts{};
