@@ -37,7 +37,6 @@ inline CSessionContext PlannerContext(int company = kCompany)
     CSessionContext c = fixtures::DemoPlannerContext(company);
     c.m_loginInfo.SetSettingCode("PLN");
     c.m_loginInfo.SetSettingDescription("Planning");
-    fixtures::SelectEverything(c.m_selection);
     return c;
 }
 
