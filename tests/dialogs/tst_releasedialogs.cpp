@@ -111,7 +111,7 @@ private:
 
 void TestReleaseDialogs::init()
 {
-    m_tz.emplace("CET-1CEST,M3.5.0,M10.5.0/3");
+    m_tz.emplace(fixtures::kCentralEurope);
     m_session.emplace();
     // E10 comes before E1, so a code must never pick a longer one.
     Erp()
