@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/progressdlg.h"
+#include "dialogs/releaselists.h"
 #include "erp/erpconnection.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <memory>
@@ -60,6 +62,16 @@ struct ScriptedSession {
         return ids;
     }
 };
+
+// A double click on a line, after selecting it, as the mouse gives them.
+inline void DoubleClick(CReleaseListDlg& list, int row, int column = 0)
+{
+    list.m_listCtrl.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    NMITEMACTIVATE nm;
+    nm.iItem = row;
+    nm.iSubItem = column;
+    afx::SendNotify(list.m_listCtrl.GetList(), NM_DBLCLK, &nm.hdr);
+}
 
 // The message of the progress window that is up, or "" when none is.
 inline std::string ProgressMessage()

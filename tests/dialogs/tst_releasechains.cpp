@@ -6,6 +6,7 @@
 #include "releasetest.h"
 
 #include "dialogs/releaselists.h"
+#include "platform/afx/strings.h"
 #include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/textprint.h"
 
@@ -87,6 +88,7 @@ private slots:
     void activityChain();
     void progressShowsEachStepAndOffersNoCancel_data();
     void progressShowsEachStepAndOffersNoCancel();
+    void failedLoadsAndReadsKeepWhatTheListHas();
 };
 
 void TestReleaseChains::orderChain_data()
@@ -420,6 +422,45 @@ void TestReleaseChains::progressShowsEachStepAndOffersNoCancel()
     QCOMPARE(perMethod, steps);
     QVERIFY(!cancelOffered);
     QVERIFY(!CProgress::IsBusy());
+}
+
+void TestReleaseChains::failedLoadsAndReadsKeepWhatTheListHas()
+{
+    releasetest::ScriptedSession session;
+    // Two orders; the ERP's detail for the second has no planned times.
+    session.erp.on(108)
+        .answer(2)
+        .text(8, "4711\x01"
+                 "4712")
+        .number(4, 0);
+    session.erp.on(72);
+    session.erp.on(72);
+    CReleaseOrdersDlg list;
+    QVERIFY(list.Create(IDD_RELEASE_ORDERS, nullptr));
+    QVERIFY(list.Refresh(nullptr, ListContext()));
+    QCOMPARE(list.m_listCtrl.GetItemCount(), 2);
+    QCOMPARE(list.GetWindowText(), std::string("Release Orders: 2"));
+    // A time of 0 shows as an empty cell.
+    QCOMPARE(list.m_listCtrl.GetItemText(1, 1), std::string());
+
+    // A load that fails keeps the lines, the caption and the context.
+    session.erp.on(108).fail();
+    CSessionContext other = ListContext();
+    other.m_loginInfo.SetCompany(200);
+    QVERIFY(!list.Refresh(nullptr, other));
+    QCOMPARE(list.m_listCtrl.GetItemCount(), 2);
+    QCOMPARE(list.GetWindowText(), std::string("Release Orders: 2"));
+    QCOMPARE(list.m_context.m_loginInfo.GetCompany(), 100);
+
+    // An order the ERP cannot give is not released: an error box, no dialog.
+    session.erp.always(72).fail();
+    DialogScript script;
+    script.Box(IDOK, LoadString(IDS_CONNECT_FAILED));
+    releasetest::DoubleClick(list, 0);
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(list.m_listCtrl.GetItemCount(), 2);
+    QVERIFY(session.erp.callsTo(14).empty());
+    list.DestroyWindow();
 }
 
 QTEST_MAIN(TestReleaseChains)

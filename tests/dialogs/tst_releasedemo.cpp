@@ -5,6 +5,8 @@
 // ERP looked at afterwards. Also the rule by which a list follows the board
 // windows, and a board window that closes while a list that follows it is
 // open.
+#include "releasetest.h"
+
 #include "dialogs/releasedlg.h"
 #include "dialogs/releaselists.h"
 #include "dialogs/releasemanager.h"
@@ -15,6 +17,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+
+using releasetest::DoubleClick;
 
 namespace {
 
@@ -59,16 +63,6 @@ private:
     afx::MessageBoxHook m_oldBox;
     afx::ModalHook m_oldModal;
 };
-
-// A double click on a line, after selecting it, as the mouse gives them.
-void DoubleClick(CReleaseListDlg& list, int row, int column = 0)
-{
-    list.m_listCtrl.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    NMITEMACTIVATE nm;
-    nm.iItem = row;
-    nm.iSubItem = column;
-    afx::SendNotify(list.m_listCtrl.GetList(), NM_DBLCLK, &nm.hdr);
-}
 
 int Lines(CReleaseListDlg& list)
 {
