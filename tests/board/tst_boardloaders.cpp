@@ -10,6 +10,7 @@
 #include "res/resources.h"
 #include "tests/erp/erptest.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/progresswindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +20,8 @@
 
 using boardtest::FakeBoard;
 using fixtures::DialogScript;
+using fixtures::ProgressText;
+using fixtures::ProgressWindow;
 
 namespace {
 
@@ -117,25 +120,6 @@ int RunLoader(CBoardControl& board, Loader loader, const CSessionContext& contex
     case OrdersByConfiguration: return board.LoadOrdersByConfiguration(context);
     default: return board.LoadPlannedActivitiesByConfiguration(context);
     }
-}
-
-// The progress window now up, if any.
-QWidget* ProgressWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->findChild<QProgressBar*>() != nullptr)
-            return w;
-    }
-    return nullptr;
-}
-
-std::string ProgressText(QWidget* window)
-{
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->property(afx::kCtrlIdProperty).toInt() == IDC_PROGRESS_MESSAGE)
-            return label->text().toStdString();
-    }
-    return {};
 }
 
 void PressCancel(QWidget* window)
