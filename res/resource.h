@@ -8,8 +8,10 @@
 // ---------------------------------------------------------------------------
 // Frames, menus, accelerators, toolbar and icons
 
-inline constexpr UINT IDR_MAINFRAME = 128;  // main frame menu, accelerators, toolbar, application icon
-inline constexpr UINT IDR_PLANTYPE = 129;   // board window menu, document string, document icon
+inline constexpr UINT IDR_MAINFRAME = 128;       // main frame menu, accelerators, toolbar, application icon
+inline constexpr UINT IDR_PLANTYPE = 129;        // board window menu, document string, document icon
+inline constexpr UINT IDR_TIMEBLOCK_MENU = 200;  // context menu of a time block
+inline constexpr UINT IDR_RESOURCE_MENU = 201;   // context menu of a row
 
 // ---------------------------------------------------------------------------
 // Dialog templates
@@ -246,6 +248,12 @@ inline constexpr UINT IDS_NO_VRUNNER = 61448;
 inline constexpr UINT IDS_NO_HOST = 61449;
 inline constexpr UINT IDS_COMPANY_PANE = 61450;
 inline constexpr UINT IDS_ERROR_CAPTION = 61451;
+inline constexpr UINT IDS_SAVING_ORDER = 61452;
+inline constexpr UINT IDS_CHECKING_ACTIVITY = 61453;
+inline constexpr UINT IDS_CHECKING_ORDER = 61454;
+inline constexpr UINT IDS_CHECKING_PLANNED_ACTIVITY = 61455;
+inline constexpr UINT IDS_SAVING_ACTIVITY = 61456;
+inline constexpr UINT IDS_SAVING_PLANNED_ACTIVITY = 61457;
 inline constexpr UINT IDS_CONNECT_FAILED = 61458;
 inline constexpr UINT IDS_RELEASE_ORDERS_CAPTION = 61459;  // "Release Orders: "
 inline constexpr UINT IDS_CHECK_CALENDAR = 61460;
@@ -263,6 +271,7 @@ inline constexpr UINT IDS_CHECK_LOCATION = 61474;
 inline constexpr UINT IDS_CHECK_OBJECT_CALENDAR = 61475;
 inline constexpr UINT IDS_RELEASE_ACTIVITIES_CAPTION = 61476;  // "Release Activities:"
 inline constexpr UINT IDS_RUNNING_SRP = 61477;
+inline constexpr UINT IDS_SEVERAL_ENGINEERS = 61478;
 inline constexpr UINT IDS_NO_ORDER_EMPLOYEE = 61479;
 inline constexpr UINT IDS_NO_ACTIVITY_EMPLOYEE = 61480;
 inline constexpr UINT IDS_SETTING_EXISTS_OVERWRITE = 61481;
@@ -274,6 +283,7 @@ inline constexpr UINT IDS_UNKNOWN_EMPLOYEE = 61487;
 inline constexpr UINT IDS_COPY_EXISTING_SETTING = 61488;
 inline constexpr UINT IDS_EMPTY_SETTING = 61489;
 inline constexpr UINT IDS_COMPANY_NOT_ALLOWED = 61490;
+inline constexpr UINT IDS_ACTIVITY_LEAVES_ORDER_ENGINEER = 61493;
 inline constexpr UINT IDS_HELP_NOT_OPENED = 61498;
 // Loads and settings that the ERP could not complete (%1, %2: AfxFormatString2)
 inline constexpr UINT IDS_ROWS_NOT_READ = 61600;
@@ -288,3 +298,4 @@ inline constexpr UINT IDS_OVERLAPPED_WITH = 61494;
 inline constexpr UINT IDS_NO_ORDER_INVENTORY = 61495;
 inline constexpr UINT IDS_NO_ACTIVITY_INVENTORY = 61496;
 inline constexpr UINT IDS_OVERWRITE_ASSIGNED = 61497;
+inline constexpr UINT IDS_DETAILS_NOT_READ = 61620;

@@ -165,6 +165,14 @@ void RegisterMenus()
                           MenuItem::Item("&Tile", ID_WINDOW_TILE_HORZ),
                           MenuItem::Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
          HelpMenu()});
+
+    // The board's context menus: a time block and a row.
+    afx::RegisterMenu(IDR_TIMEBLOCK_MENU,
+                      {MenuItem::Popup("TimeblockMenu", {MenuItem::Item("&Interrupt", ID_TIMEBLOCK_INTERRUPT, true),
+                                                         MenuItem::Item("&Proceed", ID_TIMEBLOCK_PROCEED, true),
+                                                         MenuItem::Item("&Details...", ID_TIMEBLOCK_DETAILS)})});
+    afx::RegisterMenu(IDR_RESOURCE_MENU,
+                      {MenuItem::Popup("ResourceMenu", {MenuItem::Item("&Details...", ID_RESOURCE_DETAILS)})});
 }
 
 void RegisterAccelerators()

@@ -13,8 +13,10 @@
 //                     events stage for Reload and the timescale updates
 //   properties.cpp    the Properties command
 //   releaselists.cpp  the two release commands and the orders list refresh
-//   replan.cpp        a moved block
-//   boardevents.cpp   the other events, the context menus, Legend, Help
+//   replan.cpp        a moved block: the checks and saves of the ERP
+//   boardevents.cpp   the other events: selection, details, display mode
+//   contextmenus.cpp  the context menus, interrupt and proceed, Legend,
+//                     Help Topics
 #pragma once
 
 #include "board/boardcontrol.h"
@@ -104,6 +106,16 @@ public:
     void OnHelpTopics();
     void ToggleOrderInterrupted();
 
+    // ---- a moved block
+    // Puts the block back to the row, begin and end it had when the drag
+    // started.
+    void RestoreMovedBlock(int block);
+    void SetBlockTimes(int block, const std::string& begin, const std::string& end);
+    // A re-plan runs: the board takes no input and the window's commands
+    // start nothing until it has ended.
+    bool IsReplanRunning() const { return m_bReplanRunning; }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+
     // ---- events of the scheduling control (indexes as the control sends
     // them; parameters passed by reference may be written)
     void OnBlockDetails(int* block);
@@ -160,6 +172,13 @@ public:
     short m_nLowerUnit = 0;
     BOOL m_bUpperTierChanged = FALSE;
     BOOL m_bLowerTierChanged = FALSE;
+    // The control's display mode last set by this window (2 single line,
+    // 3 lanes).
+    short m_nDisplayMode = 2;
+    // The last mouse-down came from the context-menu key: the point is the
+    // selected block's (or row's), not the mouse's.
+    bool m_bMouseDownFromKey = false;
+    bool m_bReplanRunning = false;
 
 private:
     // Forwards the control's events to the handlers of the sink map.
@@ -201,6 +220,17 @@ private:
 
     // With the release-orders list open, it follows this board.
     void RefreshReleaseOrdersList();
+
+    // The context menus: the block menu with Interrupt and Proceed enabled
+    // as the block's order allows, or the row menu; (x, y) on the board.
+    void TrackBoardMenu(long x, long y, CPoint screen);
+    // Whether the order of the menu's block may be interrupted, or may
+    // proceed, as it stands now.
+    bool MenuOrderOffers(UINT command);
+    // A sheet of a record read from the ERP; a failed read is reported and
+    // opens nothing.
+    template <class Sheet, class Record, class Read>
+    void ShowDetails(Record record, Read read, const std::string& name);
 
     EventSink m_eventSink{*this};
     QPointer<sched::SchedWidget> m_boardWidget;

@@ -1,8 +1,397 @@
 // A block dragged on the board: where it was when the drag started, and the
-// re-plan with the ERP once it is dropped (not yet part of this view: the
-// block stays where the planner put it until the next Reload).
+// re-plan once it is dropped. By the window's data view the planner
+// confirms the move, the ERP's checks run in a fixed order with a question
+// after each one that fails, and the ERP saves the new times (and engineer).
+// The block then shows the times the ERP saved, or goes back to its row,
+// begin and end at the drag start; nothing else on the board changes then.
 #include "view/dorvaneview.h"
 
-void CDorvaneView::OnBlockMoving(int* /*block*/, short* /*unused1*/, short* /*unused2*/) {}
+#include "app/messagehelper.h"
+#include "app/progressdlg.h"
+#include "erp/erpreplan.h"
+#include "platform/afx/strings.h"
+#include "res/resource.h"
 
-void CDorvaneView::OnBlockMoved(int* /*block*/) {}
+#include <vector>
+
+namespace {
+
+// Icons of the message helper.
+constexpr int kExclamation = 1;
+constexpr int kInformation = 2;
+
+// One re-plan of a dropped block, from the drop to its end.
+class Replan {
+public:
+    Replan(CDorvaneView& view, int block)
+        : m_view(view), m_board(view.m_board), m_block(block), m_messages(view.m_context)
+    {
+    }
+
+    void Run();
+
+private:
+    void OrdersByEmployee();
+    void OrdersByConfiguration();
+    void ActivitiesByEmployee();
+    void PlannedActivities();
+
+    // The block back where it was, coloured for those times.
+    void PutBack();
+    // The ERP's question of a re-plan (information, Yes and No).
+    bool Confirmed(const char* code);
+    // A failed check: the ERP's message, then whether to go on.
+    bool GoOnAfter(const char* code);
+    // A refusal with the ERP's text, and whether to go on.
+    bool GoOnDespite(const std::string& text);
+    // No block of the row overlaps the dropped one, or the planner goes on.
+    bool OverlapAccepted();
+    // The checks of an order from the object calendar to the save (the
+    // progress window is up); false when the block went back.
+    bool CheckAndSaveOrder(COrderRecord& order, const std::string& engineer);
+
+    // The progress window of the checks. Its Cancel cannot stop a chain of
+    // checks half-way, so it is not offered.
+    void StartProgress(int steps, UINT text);
+    void Step(UINT text);
+
+    // The record's other blocks on the board, kept at the start of the drop.
+    void CollectOthers(int count);
+    // The times the ERP saved go on the block (a start of 0 keeps the
+    // dropped times, a finish before the start is drawn at the start), then
+    // on the record's other blocks, each checked for overlaps.
+    void ShowSavedTimes(const std::string& start, const std::string& finish);
+
+    std::string RowKey(int row) { return m_board.GetRowKey(row); }
+    int NowRow() { return m_board.GetBlockRow(m_block); }
+    const CSessionContext& Context() const { return m_view.m_context; }
+
+    CDorvaneView& m_view;
+    CBoardControl& m_board;
+    const int m_block;
+    CMessageHelper m_messages;
+    CProgress m_progress;
+    std::vector<int> m_others;
+};
+
+void Replan::Run()
+{
+    m_board.ColorBlockByDueDate(m_block, Context());
+    int block = m_block;
+    m_view.OnBlockSelected(&block);
+    switch (Context().m_viewSettings.DataView()) {
+    case CViewSettings::OrdersByEmployee: OrdersByEmployee(); break;
+    case CViewSettings::ActivitiesByEmployee: ActivitiesByEmployee(); break;
+    case CViewSettings::OrdersByConfiguration: OrdersByConfiguration(); break;
+    case CViewSettings::PlannedActivitiesByConfiguration: PlannedActivities(); break;
+    default: PutBack(); break;
+    }
+}
+
+void Replan::OrdersByEmployee()
+{
+    using R = COrderRecord;
+    COrderRecord order;
+    m_board.GetBlockOrder(m_block, CViewSettings::OrdersByEmployee, &order);
+    const std::string newKey = RowKey(NowRow());
+    const std::string oldKey = RowKey(m_view.m_nMovedRow);
+
+    if (newKey != oldKey) {
+        std::string note;
+        if (ErpCheckMoveToRow(order.Field(R::kOrderNumber), newKey, &note) == 1)
+            m_messages.ShowErrorBox(note, kInformation, MB_OK);
+    }
+    if (!Confirmed("svplnm2734"))
+        return PutBack();
+
+    CollectOthers(m_board.CollectOrderBlocks(m_block, order));
+    if (!m_others.empty()) {
+        if (m_messages.ShowErrorBox(LoadString(IDS_SEVERAL_ENGINEERS), kExclamation, MB_YESNO) != IDYES)
+            return PutBack();
+        // The block stood for work of an engineer other than the order's
+        // own: the ERP hands that work over first, then the move goes
+        // through the checks and the save like any other.
+        if (order.Field(R::kEngineerCode) != oldKey) {
+            CEmployeeRecord from;
+            from.SetField(CEmployeeRecord::kCode, oldKey);
+            if (ErpOrderEngineerQuery(Context(), order, from, newKey) == 0)
+                return PutBack();
+        }
+    }
+    if (!OverlapAccepted())
+        return PutBack();
+
+    // The checks and the save are those of the engineer the order goes to.
+    const bool engineerChanged = m_board.GetBlockUser2(m_block) != newKey;
+    order.SetField(R::kEngineerCode, newKey);
+    if (engineerChanged) {
+        StartProgress(5, IDS_CHECK_SKILLS);
+        if (ErpCheckOrderSkills(Context(), order) == 0 && !GoOnAfter("svplnm2701"))
+            return PutBack();
+        Step(IDS_CHECK_OBJECT_CALENDAR);
+    } else {
+        StartProgress(4, IDS_CHECK_OBJECT_CALENDAR);
+    }
+    if (!CheckAndSaveOrder(order, newKey))
+        return;
+    ShowSavedTimes(order.Field(R::kPlannedStart), order.Field(R::kPlannedFinish));
+    m_board.SetBlockUser2(m_block, newKey);
+}
+
+void Replan::OrdersByConfiguration()
+{
+    using R = COrderRecord;
+    COrderRecord order;
+    m_board.GetBlockOrder(m_block, CViewSettings::OrdersByConfiguration, &order);
+    CConfigurationRecord now;
+    m_board.GetRowConfiguration(NowRow(), &now);
+    if (now.Field(CConfigurationRecord::kCode) != RowKey(m_view.m_nMovedRow)) {
+        m_messages.ShowErpMessage("svplnm2732", kExclamation, MB_OK);
+        return PutBack();
+    }
+    if (!Confirmed("svplnm2734") || !OverlapAccepted())
+        return PutBack();
+    StartProgress(4, IDS_CHECK_OBJECT_CALENDAR);
+    const std::string engineer = order.Field(R::kEngineerCode);
+    if (!CheckAndSaveOrder(order, engineer))
+        return;
+    ShowSavedTimes(order.Field(R::kPlannedStart), order.Field(R::kPlannedFinish));
+}
+
+bool Replan::CheckAndSaveOrder(COrderRecord& order, const std::string& engineer)
+{
+    if (ErpCheckObjectCalendar(Context(), order) == 0 && !GoOnAfter("svplnm2762")) {
+        PutBack();
+        return false;
+    }
+    Step(IDS_CHECK_CALENDAR);
+    if (ErpCheckCalendar(Context(), order) == 0 && !GoOnAfter("svplnm2294")) {
+        PutBack();
+        return false;
+    }
+    Step(IDS_CHECKING_ORDER);
+    std::string text;
+    if (ErpCheckOrder(Context(), order, &text) == 0 && !GoOnDespite(text)) {
+        PutBack();
+        return false;
+    }
+    Step(IDS_SAVING_ORDER);
+    // A save that fails without the ERP's word shows the unknown-error
+    // text, never the text of an earlier refusal.
+    text.clear();
+    if (ErpSaveOrder(Context(), &order, engineer, &text) == 0) {
+        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        PutBack();
+        return false;
+    }
+    return true;
+}
+
+void Replan::ActivitiesByEmployee()
+{
+    using R = CActivityRecord;
+    CActivityRecord activity;
+    m_board.GetBlockActivity(m_block, &activity);
+    if (!Confirmed("svplnm2735") || !OverlapAccepted())
+        return PutBack();
+
+    CEmployeeRecord engineer;
+    m_board.GetRowEmployee(NowRow(), &engineer);
+    const std::string code = engineer.Field(CEmployeeRecord::kCode);
+    const std::string oldKey = RowKey(m_view.m_nMovedRow);
+    CollectOthers(m_board.CollectActivityBlocks(m_block, activity));
+
+    if (code != oldKey) {
+        StartProgress(3, IDS_CHECK_SKILLS);
+        if (ErpCheckActivitySkills(Context(), activity, code) == 0 && !GoOnAfter("svplnm2701"))
+            return PutBack();
+        Step(IDS_CHECKING_ACTIVITY);
+    } else {
+        StartProgress(2, IDS_CHECKING_ACTIVITY);
+    }
+    std::string text;
+    if (ErpCheckActivity(Context(), activity, code, &text) == 0 && !GoOnDespite(text))
+        return PutBack();
+
+    Step(IDS_SAVING_ACTIVITY);
+    bool showOnOldRow = false;
+    if (ErpIsOrderEngineerMoved(activity.Field(R::kOrderNumber), code, oldKey) == 1) {
+        if (m_messages.ShowMessageBox(LoadString(IDS_ACTIVITY_LEAVES_ORDER_ENGINEER), kExclamation, MB_YESNO) != IDYES)
+            return PutBack();
+        showOnOldRow = true;
+    }
+    text.clear();
+    if (ErpSaveActivity(Context(), &activity, code, oldKey, &text) == 0) {
+        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        return PutBack();
+    }
+    ShowSavedTimes(activity.Field(R::kPlannedStart), activity.Field(R::kPlannedFinish));
+    if (showOnOldRow) {
+        // The order's engineer keeps seeing the activity, as it now stands.
+        CActivityRecord copy;
+        m_board.GetBlockActivity(m_block, &copy);
+        m_board.AddActivity(m_board.FindRowExact(oldKey), copy);
+        m_board.SetRedraw(true);
+    }
+}
+
+void Replan::PlannedActivities()
+{
+    CPlannedActivityRecord planned;
+    m_board.GetBlockPlannedActivity(m_block, &planned);
+    CConfigurationRecord now;
+    m_board.GetRowConfiguration(NowRow(), &now);
+    if (now.Field(CConfigurationRecord::kCode) != m_board.GetBlockUser2(m_block)) {
+        m_messages.ShowErpMessage("svplnm2733", kExclamation, MB_OK);
+        return PutBack();
+    }
+    if (!Confirmed("svplnm2736") || !OverlapAccepted())
+        return PutBack();
+    StartProgress(2, IDS_CHECKING_PLANNED_ACTIVITY);
+    std::string text;
+    if (ErpCheckPlannedActivity(Context(), planned, &text) == 0 && !GoOnDespite(text))
+        return PutBack();
+    Step(IDS_SAVING_PLANNED_ACTIVITY);
+    text.clear();
+    if (ErpSavePlannedActivity(Context(), planned, &text) == 0) {
+        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        return PutBack();
+    }
+    // The ERP keeps the dropped times.
+    m_board.ColorBlockByDueDate(m_block, Context());
+}
+
+void Replan::PutBack()
+{
+    m_view.RestoreMovedBlock(m_block);
+    m_board.ColorBlockByDueDate(m_block, Context());
+}
+
+bool Replan::Confirmed(const char* code)
+{
+    return m_messages.ShowErpMessage(code, kInformation, MB_YESNO) == IDYES;
+}
+
+bool Replan::GoOnAfter(const char* code)
+{
+    m_messages.ShowErpMessage(code, kExclamation, MB_OK);
+    return m_messages.ShowMessageBox(LoadString(IDS_QUESTION_SUFFIX), kExclamation, MB_YESNO) == IDYES;
+}
+
+bool Replan::GoOnDespite(const std::string& text)
+{
+    return m_messages.ShowErrorBox(text, kExclamation, MB_YESNO) == IDYES;
+}
+
+bool Replan::OverlapAccepted()
+{
+    std::string text;
+    if (!m_board.CheckBlockOverlap(m_block, &text))
+        return true;
+    return m_messages.ShowErrorBox(text, kExclamation, MB_YESNO) == IDYES;
+}
+
+void Replan::StartProgress(int steps, UINT text)
+{
+    m_progress.Start(steps, 1, LoadString(text));
+    if (CProgressDlg* dialog = m_progress.GetDialog()) {
+        if (CWnd* cancel = dialog->GetDlgItem(IDCANCEL))
+            cancel->EnableWindow(FALSE);
+    }
+}
+
+void Replan::Step(UINT text)
+{
+    m_progress.Step(LoadString(text));
+}
+
+void Replan::CollectOthers(int count)
+{
+    m_others.clear();
+    for (int i = 0; i < count; ++i)
+        m_others.push_back(m_board.GetFoundBlock(i));
+}
+
+void Replan::ShowSavedTimes(const std::string& start, const std::string& finish)
+{
+    const time32_t begin = StrToLong(start);
+    if (begin != 0) {
+        const time32_t end = StrToLong(finish);
+        m_view.SetBlockTimes(m_block, TimeToText(begin), TimeToText(end < begin ? begin : end));
+    }
+    m_board.ColorBlockByDueDate(m_block, Context());
+    const std::string blockBegin = m_board.GetBlockBegin(m_block);
+    const std::string blockEnd = m_board.GetBlockEnd(m_block);
+    for (int other : m_others) {
+        m_view.SetBlockTimes(other, blockBegin, blockEnd);
+        std::string text;
+        if (m_board.CheckBlockOverlap(other, &text))
+            m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+    }
+}
+
+// While a re-plan runs the board takes no input, so no second drag or drop
+// can start; the window's commands are refused meanwhile (OnCmdMsg).
+class ReplanRunning {
+public:
+    explicit ReplanRunning(CDorvaneView& view) : m_view(view)
+    {
+        m_view.m_bReplanRunning = true;
+        if (QWidget* board = m_view.GetBoardWidget())
+            board->setEnabled(false);
+    }
+    ~ReplanRunning()
+    {
+        if (QWidget* board = m_view.GetBoardWidget())
+            board->setEnabled(true);
+        m_view.m_bReplanRunning = false;
+    }
+    ReplanRunning(const ReplanRunning&) = delete;
+    ReplanRunning& operator=(const ReplanRunning&) = delete;
+
+private:
+    CDorvaneView& m_view;
+};
+
+}  // namespace
+
+void CDorvaneView::OnBlockMoving(int* block, short* /*unused1*/, short* /*unused2*/)
+{
+    if (m_bReplanRunning)
+        return;
+    m_strMovedBegin = m_board.GetBlockBegin(*block);
+    m_strMovedEnd = m_board.GetBlockEnd(*block);
+    m_nMovedRow = m_board.GetBlockRow(*block);
+}
+
+void CDorvaneView::OnBlockMoved(int* block)
+{
+    if (m_bReplanRunning)
+        return;
+    ReplanRunning running(*this);
+    Replan(*this, *block).Run();
+}
+
+void CDorvaneView::RestoreMovedBlock(int block)
+{
+    m_board.SetBlockRow(block, m_nMovedRow);
+    m_board.SetBlockBegin(block, m_strMovedBegin);
+    m_board.SetBlockEnd(block, m_strMovedEnd);
+}
+
+void CDorvaneView::SetBlockTimes(int block, const std::string& begin, const std::string& end)
+{
+    m_board.SetBlockBegin(block, begin);
+    m_board.SetBlockEnd(block, end);
+}
+
+BOOL CDorvaneView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    // Whatever reaches this window meanwhile is taken and does nothing.
+    if (m_bReplanRunning) {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr)
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
+    return CFormView::OnCmdMsg(nID, nCode, pExtra);
+}

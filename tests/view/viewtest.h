@@ -1,6 +1,7 @@
 // Shared pieces of the planning view's tests: the demo ERP in a temporary
-// database with the gateway connected as the planner, the clock and time
-// zone of the demo, and board windows made as the shell makes them.
+// database with the gateway connected as the planner, or the scripted ERP;
+// the clock and time zone of the demo; board windows made as the shell makes
+// them; records made by hand; and the planner's mouse on the board.
 #pragma once
 
 #include "app/mainfrm.h"
@@ -10,14 +11,19 @@
 #include "platform/sched/schedwidget.h"
 #include "res/resources.h"
 #include "tests/fixtures/demoerp.h"
+#include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
+#include "tests/fixtures/scriptederp.h"
 #include "tests/fixtures/textprint.h"
 #include "view/dorvaneview.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,6 +126,115 @@ private:
     QWidget m_host;
     CDorvaneView* m_view = nullptr;
 };
+
+// The scripted ERP with the gateway connected to it as the planner, for
+// tests that pin the ERP's exact answers; the connection's own calls are
+// cleared from the record. An ERP message answers with the text "ERP" (its
+// code is in the call). The current context loads nothing at Reload (data
+// view 9), so a test builds the board it needs by hand.
+class ScriptedErpSession : public fixtures::ScriptedErp {
+public:
+    static constexpr com::DISPID kGetMessage = 58;
+
+    ScriptedErpSession() : m_time(fixtures::kCentralEurope, kNow)
+    {
+        dorvane::RegisterResources();
+        dorvane::InstallErpHooks();
+        dorvane::InstallPlanningView();
+        if (ErpConnect(PlannerContext()) != 1)
+            throw std::runtime_error("cannot connect to the scripted ERP");
+        always(kGetMessage).answer(1).text(3, "ERP");
+        CSessionContext c = PlannerContext();
+        c.m_viewSettings.DataView(9);
+        DemoErp::ResetCurrent(c);
+        clearCalls();
+    }
+    ~ScriptedErpSession() { ErpDisconnect(); }
+    ScriptedErpSession(const ScriptedErpSession&) = delete;
+    ScriptedErpSession& operator=(const ScriptedErpSession&) = delete;
+
+private:
+    fixtures::ZoneAndClock m_time;
+};
+
+// A local time on the demo's Monday, 2 March 2026.
+inline time32_t At(int hour, int minute = 0)
+{
+    return TimeFromDateTime(CDateTime(2026, 3, 2, hour, minute, 0));
+}
+
+inline std::string Sec(time32_t t)
+{
+    return std::to_string(t);
+}
+
+// A record whose fields all read "0" but the ones given, as the ERP sends
+// them (an empty field would vanish from a block's tag).
+template <class Record> Record Make(std::initializer_list<std::pair<int, std::string>> fields)
+{
+    Record r;
+    for (int i = 0; i < Record::kFieldCount; ++i)
+        r.SetField(i, "0");
+    for (const auto& [index, value] : fields)
+        r.SetField(index, value);
+    return r;
+}
+
+// A service order of the engineer, planned from begin to end, with status
+// 10 (planned) unless given.
+inline COrderRecord Order(const std::string& number, const std::string& engineer, time32_t begin, time32_t end,
+                          std::initializer_list<std::pair<int, std::string>> more = {})
+{
+    using R = COrderRecord;
+    COrderRecord o = Make<R>({{R::kOrderNumber, number},
+                              {R::kEngineerCode, engineer},
+                              {R::kStatus, "10"},
+                              {R::kPlannedStart, Sec(begin)},
+                              {R::kPlannedFinish, Sec(end)},
+                              {R::kLocationName, "Site of " + number},
+                              {R::kLocationAddress, "1 High Street"},
+                              {R::kLocationCity, "Leeds"},
+                              {R::kEngineerName, "Engineer " + engineer}});
+    for (const auto& [index, value] : more)
+        o.SetField(index, value);
+    return o;
+}
+
+// The board of a window shows the demo's Monday by the hour.
+inline void ShowMonday(CDorvaneView& view)
+{
+    view.m_board.SetTimeScaleStart(0, TimeToText(At(0)));
+    view.m_board.SetTimeScaleEnd(0, TimeToText(At(0) + 3 * 86400));
+    view.OnTimescaleHour();
+    view.GetBoardWidget()->scrollToTime(sched::ParseDateTime(TimeToText(At(7))).value());
+}
+
+// The middle of a block on the screen, and of a row's lane at a time.
+inline QPoint BlockPoint(sched::SchedWidget& board, int block)
+{
+    return board.blockRect(block).center().toPoint();
+}
+inline QPoint RowPoint(sched::SchedWidget& board, int row, time32_t t)
+{
+    const double x = board.xOfTime(sched::ParseDateTime(TimeToText(t)).value());
+    return {static_cast<int>(x) + 2, board.rowRect(row).center().toPoint().y()};
+}
+
+// Drags a block with the mouse onto a row, `minutes` later (earlier when
+// negative), as the planner does; the re-plan of the drop has run when this
+// returns.
+inline void DragBlock(CDorvaneView& view, int block, int row, int minutes)
+{
+    sched::SchedWidget& board = *view.GetBoardWidget();
+    QWidget* viewport = board.viewport();
+    const QPoint from = BlockPoint(board, block);
+    const double perMinute = board.xOfTime(sched::ParseDateTime(TimeToText(At(10, 1))).value()) -
+                             board.xOfTime(sched::ParseDateTime(TimeToText(At(10))).value());
+    const QPoint to(from.x() + static_cast<int>(std::lround(perMinute * minutes)),
+                    board.rowRect(row).center().toPoint().y());
+    fixtures::DragAndDrop(viewport, from, to);
+    QCoreApplication::processEvents();  // the drop is reported after the mouse handling
+}
 
 // Sends a control event through the view's event sink map, as the control
 // sends it.
