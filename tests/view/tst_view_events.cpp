@@ -46,12 +46,6 @@ Texts Boxes(CDorvaneView& view)
     return out;
 }
 
-CConfigurationRecord Configuration(const std::string& code, const std::string& description)
-{
-    return viewtest::Make<CConfigurationRecord>(
-        {{CConfigurationRecord::kCode, code}, {CConfigurationRecord::kDescription, description}});
-}
-
 // A board of each data view with one block on row 0 (block 0) and a second
 // row; in the employee views the rows are E1 Anna Berg and E2 Ben Carr, in
 // the configuration views C1 Boiler and C2 Pump. `order` fields go into the
@@ -66,7 +60,7 @@ void BuildBoard(CDorvaneView& view, int dataView, std::initializer_list<std::pai
     if (employees)
         b.AddEmployeeRow("Anna Berg", "E1");
     else
-        b.AddConfigurationRow(Configuration("C1", "Boiler"));
+        b.AddConfigurationRow(viewtest::Configuration("C1", "Boiler"));
     switch (dataView) {
     case 2: {
         using A = CActivityRecord;
@@ -95,7 +89,7 @@ void BuildBoard(CDorvaneView& view, int dataView, std::initializer_list<std::pai
     if (employees)
         b.AddEmployeeRow("Ben Carr", "E2");
     else
-        b.AddConfigurationRow(Configuration("C2", "Pump"));
+        b.AddConfigurationRow(viewtest::Configuration("C2", "Pump"));
     b.SetRedraw(true);
     viewtest::ShowMonday(view);
 }

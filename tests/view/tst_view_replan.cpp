@@ -170,25 +170,21 @@ void BuildBoard(CDorvaneView& view, int dataView)
         break;
     }
     case 3: {
-        b.AddConfigurationRow(viewtest::Make<CConfigurationRecord>(
-            {{CConfigurationRecord::kCode, "C1"}, {CConfigurationRecord::kDescription, "Boiler"}}));
-        b.AddConfigurationRow(viewtest::Make<CConfigurationRecord>(
-            {{CConfigurationRecord::kCode, "C2"}, {CConfigurationRecord::kDescription, "Pump"}}));
+        b.AddConfigurationRow(viewtest::Configuration("C1", "Boiler"));
+        b.AddConfigurationRow(viewtest::Configuration("C2", "Pump"));
         b.AddOrder(0, viewtest::Order("SO1", "E1", At(9), At(10), {{COrderRecord::kConfiguration, "C1"}}));
         break;
     }
     case 4: {
         using P = CPlannedActivityRecord;
-        b.AddConfigurationRow(viewtest::Make<CConfigurationRecord>(
-            {{CConfigurationRecord::kCode, "C1"}, {CConfigurationRecord::kDescription, "Boiler"}}));
+        b.AddConfigurationRow(viewtest::Configuration("C1", "Boiler"));
         b.AddPlannedActivity("C1", viewtest::Make<P>({{P::kConfiguration, "C1"},
                                                       {P::kActivity, "MAINT"},
                                                       {P::kActivityNumber, "1"},
                                                       {P::kStatus, "5"},
                                                       {P::kPlannedStart, Sec(At(9))},
                                                       {P::kPlannedFinish, Sec(At(10))}}));
-        b.AddConfigurationRow(viewtest::Make<CConfigurationRecord>(
-            {{CConfigurationRecord::kCode, "C2"}, {CConfigurationRecord::kDescription, "Pump"}}));
+        b.AddConfigurationRow(viewtest::Configuration("C2", "Pump"));
         break;
     }
     default: {

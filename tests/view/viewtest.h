@@ -180,6 +180,13 @@ template <class Record> Record Make(std::initializer_list<std::pair<int, std::st
     return r;
 }
 
+// A configuration as a row of the board knows it.
+inline CConfigurationRecord Configuration(const std::string& code, const std::string& description)
+{
+    return Make<CConfigurationRecord>(
+        {{CConfigurationRecord::kCode, code}, {CConfigurationRecord::kDescription, description}});
+}
+
 // A service order of the engineer, planned from begin to end, with status
 // 10 (planned) unless given.
 inline COrderRecord Order(const std::string& number, const std::string& engineer, time32_t begin, time32_t end,

@@ -1,0 +1,238 @@
+// A planner's day on the demo ERP in a temporary database, with the mouse
+// on the board: an order dragged to another engineer is saved and still
+// there after Reload, one the ERP refuses comes back and stays back, an
+// order interrupted and let proceed from the context menu keeps that over
+// Reload, and a double-click opens the order's sheet.
+#include "viewtest.h"
+
+#include "platform/afx/menu.h"
+#include "platform/afx/msgbox.h"
+#include "platform/afx/propsheet.h"
+#include "res/resource.h"
+#include "tests/fixtures/dialogscript.h"
+
+#include <QContextMenuEvent>
+#include <QtTest>
+
+using viewtest::ViewWindow;
+
+namespace {
+
+using R = COrderRecord;
+
+// The first main block of the board whose order is in `status`, on a row
+// with another row below it; -1 when none.
+int FindOrderBlock(CDorvaneView& view, int status, bool interrupted = false)
+{
+    CBoardControl& b = view.m_board;
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (model.isDependent(k) || model.block(k).row + 1 >= model.rowCount())
+            continue;
+        COrderRecord order;
+        b.GetBlockOrder(k, 1, &order);
+        if (StrToLong(order.Field(R::kStatus)) == status &&
+            (StrToLong(order.Field(R::kInterrupted)) == 1) == interrupted)
+            return k;
+    }
+    return -1;
+}
+
+// The main block of an order after a reload.
+int BlockOf(CDorvaneView& view, const std::string& number)
+{
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (!model.isDependent(k) && view.m_board.GetBlockUser1(k) == number)
+            return k;
+    }
+    return -1;
+}
+
+// Brings a block into sight, a little right of the board's left edge.
+void ShowBlock(CDorvaneView& view, int block)
+{
+    sched::SchedWidget& board = *view.GetBoardWidget();
+    board.scrollToRow(board.model().block(block).row);
+    board.scrollToTime(board.model().block(block).begin);
+}
+
+// Answers every box as a planner who wants the move: Yes to each question,
+// OK to each note; keeps their texts.
+class YesToAll {
+public:
+    YesToAll()
+    {
+        m_old = afx::SetMessageBoxHook([this](const afx::MessageBoxRequest& r) {
+            texts.push_back(r.text);
+            return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+        });
+    }
+    ~YesToAll() { afx::SetMessageBoxHook(std::move(m_old)); }
+    YesToAll(const YesToAll&) = delete;
+    YesToAll& operator=(const YesToAll&) = delete;
+    std::vector<std::string> texts;
+
+private:
+    afx::MessageBoxHook m_old;
+};
+
+// Chooses a command of the next pop-up menu.
+UINT ChooseFromMenu(CDorvaneView& view, int block, UINT command)
+{
+    UINT chosen = 0;
+    afx::PopupMenuHook old = afx::SetPopupMenuHook([&](const afx::PopupMenuRequest& r) {
+        for (const afx::MenuItem& item : r.menu->items) {
+            if (item.id == command && !item.grayed)
+                chosen = command;
+        }
+        return chosen;
+    });
+    QWidget* viewport = view.GetBoardWidget()->viewport();
+    const QPoint at = viewtest::BlockPoint(*view.GetBoardWidget(), block);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &request);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    afx::SetPopupMenuHook(std::move(old));
+    return chosen;
+}
+
+}  // namespace
+
+class TestViewPlanner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void orderDraggedToAnotherEngineerStaysAfterReload();
+    void orderTheErpRefusesComesBack();
+    void interruptAndProceedStayAfterReload();
+    void doubleClickOpensTheOrdersSheet();
+
+private:
+    std::unique_ptr<viewtest::DemoErp> m_erp;
+};
+
+void TestViewPlanner::initTestCase()
+{
+    m_erp = std::make_unique<viewtest::DemoErp>();
+}
+
+void TestViewPlanner::cleanupTestCase()
+{
+    m_erp.reset();
+}
+
+void TestViewPlanner::init()
+{
+    viewtest::DemoErp::ResetCurrent();
+}
+
+void TestViewPlanner::orderDraggedToAnotherEngineerStaysAfterReload()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.OnTimescaleHour();
+    CBoardControl& b = view.m_board;
+    const int block = FindOrderBlock(view, 10);
+    QVERIFY(block >= 0);
+    const std::string number = b.GetBlockUser1(block);
+    const int toRow = b.GetBlockRow(block) + 1;
+    const std::string engineer = b.GetRowKey(toRow);
+    ShowBlock(view, block);
+
+    YesToAll planner;
+    viewtest::DragBlock(view, block, toRow, 60);
+    QVERIFY(!planner.texts.empty());
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(block)), engineer);
+    const std::string begin = b.GetBlockBegin(block);
+    const std::string end = b.GetBlockEnd(block);
+
+    view.OnFileReload();
+    const int again = BlockOf(view, number);
+    QVERIFY(again >= 0);
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(again)), engineer);
+    QCOMPARE(b.GetBlockBegin(again), begin);
+    QCOMPARE(b.GetBlockEnd(again), end);
+    QCOMPARE(b.GetBlockUser2(again), engineer);
+}
+
+void TestViewPlanner::orderTheErpRefusesComesBack()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.OnTimescaleHour();
+    CBoardControl& b = view.m_board;
+    // Completed work can no longer be re-planned.
+    const int block = FindOrderBlock(view, 20);
+    QVERIFY(block >= 0);
+    const std::string number = b.GetBlockUser1(block);
+    const std::string row = b.GetRowKey(b.GetBlockRow(block));
+    const std::string begin = b.GetBlockBegin(block);
+    ShowBlock(view, block);
+
+    YesToAll planner;
+    viewtest::DragBlock(view, block, b.GetBlockRow(block) + 1, 60);
+    QCOMPARE(planner.texts.back(), "Order " + number + " is Completed and can no longer be re-planned.");
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(block)), row);
+    QCOMPARE(b.GetBlockBegin(block), begin);
+
+    view.OnFileReload();
+    const int again = BlockOf(view, number);
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(again)), row);
+    QCOMPARE(b.GetBlockBegin(again), begin);
+}
+
+void TestViewPlanner::interruptAndProceedStayAfterReload()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    CBoardControl& b = view.m_board;
+    const int block = FindOrderBlock(view, 15);
+    QVERIFY(block >= 0);
+    const std::string number = b.GetBlockUser1(block);
+    const auto interrupted = [&](int k) {
+        COrderRecord order;
+        b.GetBlockOrder(k, 1, &order);
+        return StrToLong(order.Field(R::kInterrupted)) == 1;
+    };
+
+    int k = block;
+    for (const auto& [command, after] : {std::pair{ID_TIMEBLOCK_INTERRUPT, true}, {ID_TIMEBLOCK_PROCEED, false}}) {
+        ShowBlock(view, k);
+        QCOMPARE(ChooseFromMenu(view, k, command), command);
+        QCOMPARE(interrupted(k), after);
+        view.OnFileReload();
+        k = BlockOf(view, number);
+        QVERIFY(k >= 0);
+        QCOMPARE(interrupted(k), after);
+    }
+}
+
+void TestViewPlanner::doubleClickOpensTheOrdersSheet()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    const int block = FindOrderBlock(view, 10);
+    QVERIFY(block >= 0);
+    ShowBlock(view, block);
+    fixtures::DialogScript script;
+    std::string caption;
+    script.Dialog<CPropertySheet>([&](CPropertySheet& sheet) {
+        sheet.GetWindowText(caption);
+        sheet.PressButton(PSBTN_OK);
+    });
+    QWidget* viewport = view.GetBoardWidget()->viewport();
+    const QPoint at = viewtest::BlockPoint(*view.GetBoardWidget(), block);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(caption, std::string("Service Order"));
+}
+
+QTEST_MAIN(TestViewPlanner)
+#include "tst_view_planner.moc"
