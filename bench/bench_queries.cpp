@@ -1,12 +1,18 @@
 // The board's query road through the gateway against the ERP server: the
 // engineers of the selection's centre ("ALL"), then the orders of each
 // engineer with one board line read per order, as the orders-by-employee
-// loader runs it. Builds the demo database at scale 25 (1,000 engineers of
-// the first company with 20 orders each), then prints the wall time, the
-// framework calls made and the peak memory of the road, beside the time of
-// reading the same rows straight from SQLite.
+// loader runs it; beside it the bare limit, the least work the road must
+// do written straight against SQLite with prepared statements (the
+// engineers, the keys of each engineer's orders, each order's board-line
+// row by its key).
 //
-//   bench_queries [--scale N] [--rounds N] [--keep PATH]
+// For each size the demo database is made first (the first company's
+// engineers with 20 orders each); then a fresh process connects and runs
+// both roads, the first run of each and the median of the warm runs after
+// it, and reports the peak memory of that process.
+//
+//   bench_queries [--orders N]... [--rounds N] [--keep FOLDER]
+//   bench_queries --road DATABASE [--rounds N]   the roads on an existing demo database
 #include "bench/benchsupport.h"
 #include "erp/erpboardqueries.h"
 #include "erp/erpclsid.h"
@@ -19,6 +25,8 @@
 #include "platform/erpserver/framework.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,13 +49,6 @@ constexpr const char* kPassword = "bench passphrase, not a secret";
 
 long g_frameworkCalls = 0;
 
-// Calls and time inside the server, by method.
-struct MethodTally {
-    long calls = 0;
-    double seconds = 0;
-};
-std::map<com::DISPID, MethodTally> g_tally;
-
 // The framework as the server makes it, with every call counted.
 class CountingFramework : public com::DispatchObject {
 public:
@@ -57,12 +56,7 @@ public:
     com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE resultType, com::Variant* result) override
     {
         ++g_frameworkCalls;
-        const auto t0 = Clock::now();
-        const com::HRESULT hr = m_inner->Invoke(id, args, resultType, result);
-        MethodTally& t = g_tally[id];
-        ++t.calls;
-        t.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        return hr;
+        return m_inner->Invoke(id, args, resultType, result);
     }
 
 private:
@@ -232,114 +226,148 @@ RoadResult DirectRoad(const Db& db)
     return r;
 }
 
-// Starts a new high-water mark of the resident set, so the road's peak is
-// not the generation's.
-bool ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
+// The first run and the warm runs after it.
+struct Runs {
+    RoadResult first;
+    std::vector<double> warm;
+    RoadResult last;
+    double median() const { return Median(warm); }
+    double best() const { return *std::min_element(warm.begin(), warm.end()); }
+};
+
+template <class Road> Runs Time(int rounds, Road road)
+{
+    Runs runs;
+    runs.first = road();
+    for (int i = 0; i < rounds; ++i) {
+        runs.last = road();
+        runs.warm.push_back(runs.last.seconds);
+    }
+    return runs;
+}
+
+// Both roads on the database at `path`, in this process.
+int RunRoads(const std::string& path, int rounds)
+{
+    const long rssStart = bench::StatusKb("VmRSS:");
+    setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
+    erpserver::RegisterClasses();
+    com::RegisterClass(erpclsid::Framework, [] {
+        return com::Ptr<com::IUnknown>(
+            com::MakeObject<CountingFramework>(com::Ptr<com::IDispatch>(com::MakeObject<erpserver::CErpFramework>())));
+    });
+    const CSessionContext context = BoardContext();
+    if (!ErpConnect(context))
+        throw std::runtime_error("connecting to the ERP failed");
+    const Runs gateway = Time(rounds, [&] { return GatewayRoad(context); });
+    ErpDisconnect();
+    erpserver::UnregisterClasses();
+    const Db db(path);
+    const Runs direct = Time(rounds, [&] { return DirectRoad(db); });
+    const long peak = bench::StatusKb("VmHWM:");
+
+    std::printf("  gateway road: first run %.3f s, warm %.3f s median of %d (best %.3f s); %ld rows, %ld framework "
+                "calls a run\n",
+                gateway.first.seconds, gateway.median(), rounds, gateway.best(), gateway.last.rows, gateway.last.calls);
+    std::printf("  bare SQLite limit: first run %.3f s, warm %.3f s median of %d (best %.3f s); %ld rows\n",
+                direct.first.seconds, direct.median(), rounds, direct.best(), direct.last.rows);
+    const double ratio = gateway.median() / direct.median();
+    std::printf("  ratio gateway / bare limit: %.2f warm (first runs: %.2f)\n", ratio,
+                gateway.first.seconds / direct.first.seconds);
+    std::printf("  peak memory of the process (VmHWM): %ld kB (resident at its start: %ld kB)\n", peak, rssStart);
+    std::printf("  targets: within 3 x the bare limit: %s; 100,000 orders within 1 s: %s\n",
+                ratio <= 3.0 ? "met" : "MISSED",
+                gateway.last.rows < 100000 ? "n/a at this size"
+                : gateway.median() <= 1.0  ? "met"
+                                           : "MISSED");
+    return gateway.last.rows == direct.last.rows ? 0 : 1;
+}
+
+// Makes the demo database for about `orders` orders of the first company.
+void MakeDatabase(const std::string& path, int orders)
+{
+    // Each step of the scale adds 40 engineers with 20 orders each.
+    const int scale = std::max(1, (orders + 799) / 800);
+    std::istringstream none;
+    std::istringstream password(std::string(kPassword) + "\n");
+    std::ostringstream out, err;
+    const auto t0 = Clock::now();
+    if (erpserver::RunAdminTool(
+            {"--database", path, "init", "--demo", "--scale", std::to_string(scale), "--now", "2026-03-02"}, none, out,
+            err) != 0 ||
+        erpserver::RunAdminTool({"--database", path, "user", "add", "planner", "--company", std::to_string(kCompany)},
+                                password, out, err) != 0)
+        throw std::runtime_error("setting up the database failed: " + err.str());
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const Db db(path);
+    Stmt count(db, "SELECT (SELECT COUNT(*) FROM employees WHERE company = ?1),"
+                   " (SELECT COUNT(*) FROM orders WHERE company = ?1 AND engineer <> '')");
+    count.reset().bind(kCompany).step();
+    std::printf("%lld orders of %lld engineers (demo at scale %d, made in %.1f s in %s):\n", count.integer(1),
+                count.integer(0), scale, seconds, path.c_str());
+}
+
+std::string ArgText(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int scale = bench::ArgValue(argc, argv, "--scale", 25);
     const int rounds = std::max(1, bench::ArgValue(argc, argv, "--rounds", 5));
-    std::string keep;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--keep") == 0)
-            keep = argv[i + 1];
-
-    char pattern[] = "/tmp/bench_queries.XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path dir(pattern);
-    const std::string path = keep.empty() ? (dir / "erp.sqlite").string() : keep;
-
     try {
-        std::istringstream none;
-        std::istringstream password(std::string(kPassword) + "\n");
-        std::ostringstream out, err;
-        const auto g0 = Clock::now();
-        if (erpserver::RunAdminTool(
-                {"--database", path, "init", "--demo", "--scale", std::to_string(scale), "--now", "2026-03-02"}, none,
-                out, err) != 0 ||
-            erpserver::RunAdminTool(
-                {"--database", path, "user", "add", "planner", "--company", std::to_string(kCompany)}, password, out,
-                err) != 0)
-            throw std::runtime_error("setting up the database failed: " + err.str());
-        const double generation = std::chrono::duration<double>(Clock::now() - g0).count();
-        {
-            const Db db(path);
-            Stmt count(db, "SELECT (SELECT COUNT(*) FROM employees WHERE company = ?1),"
-                           " (SELECT COUNT(*) FROM orders WHERE company = ?1 AND engineer <> '')");
-            count.reset().bind(kCompany).step();
-            std::printf("database: %s, demo at scale %d: %lld engineers with %lld orders, made in %.2f s\n",
-                        path.c_str(), scale, count.integer(0), count.integer(1), generation);
-        }
+        if (const std::string road = ArgText(argc, argv, "--road"); !road.empty())
+            return RunRoads(road, rounds);
 
-        setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
-        erpserver::RegisterClasses();
-        com::RegisterClass(erpclsid::Framework, [] {
-            return com::Ptr<com::IUnknown>(com::MakeObject<CountingFramework>(
-                com::Ptr<com::IDispatch>(com::MakeObject<erpserver::CErpFramework>())));
-        });
-        const CSessionContext context = BoardContext();
-        if (!ErpConnect(context))
-            throw std::runtime_error("connecting to the ERP failed");
-
-        GatewayRoad(context);  // warm: caches and prepared statements
-        const bool peakReset = ResetPeakMemory();
-        const long rssBefore = bench::StatusKb("VmRSS:");
-        std::vector<double> gatewayTimes, directTimes;
-        RoadResult gateway, direct;
-        for (int i = 0; i < rounds; ++i) {
-            gateway = GatewayRoad(context);
-            gatewayTimes.push_back(gateway.seconds);
+        std::vector<int> sizes;
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--orders") == 0)
+                sizes.push_back(std::atoi(argv[i + 1]));
+        if (sizes.empty())
+            sizes = {20000, 100000};
+        const std::string keep = ArgText(argc, argv, "--keep");
+        char pattern[] = "/tmp/bench_queries.XXXXXX";
+        const std::filesystem::path dir =
+            keep.empty() ? std::filesystem::path(mkdtemp(pattern) ? pattern : "") : std::filesystem::path(keep);
+        if (dir.empty())
+            throw std::runtime_error("no temporary folder");
+        std::filesystem::create_directories(dir);
+        int failures = 0;
+        for (int orders : sizes) {
+            const std::string path = (dir / ("erp-" + std::to_string(orders) + ".sqlite")).string();
+            if (!std::filesystem::exists(path))
+                MakeDatabase(path, orders);
+            else
+                std::printf("%s (kept):\n", path.c_str());
+            std::fflush(stdout);
+            const pid_t child = fork();
+            if (child == 0) {
+                const std::string n = std::to_string(rounds);
+                execl("/proc/self/exe", argv[0], "--road", path.c_str(), "--rounds", n.c_str(),
+                      static_cast<char*>(nullptr));
+                std::perror("bench_queries: exec");
+                _exit(127);
+            }
+            int status = 0;
+            if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++failures;
         }
-        const long peak = bench::StatusKb("VmHWM:");
-        const std::map<com::DISPID, MethodTally> tally = g_tally;
-        const Db db(path);
-        DirectRoad(db);  // warm, as the server's connection is
-        for (int i = 0; i < rounds; ++i) {
-            direct = DirectRoad(db);
-            directTimes.push_back(direct.seconds);
-        }
-        ErpDisconnect();
-        erpserver::UnregisterClasses();
-
-        const double g = Median(gatewayTimes);
-        const double d = Median(directTimes);
-        std::printf("gateway road: %.3f s median of %d (best %.3f s), %ld rows, %ld framework calls\n", g, rounds,
-                    *std::min_element(gatewayTimes.begin(), gatewayTimes.end()), gateway.rows, gateway.calls);
-        std::printf("direct SQLite read: %.3f s median of %d (best %.3f s), %ld rows\n", d, rounds,
-                    *std::min_element(directTimes.begin(), directTimes.end()), direct.rows);
-        std::printf("time inside the server, by method (all %d timed roads and the warm-up):\n", rounds);
-        for (const auto& [id, t] : tally)
-            std::printf("  DISPID %3ld: %7ld calls, %.3f s\n", static_cast<long>(id), t.calls, t.seconds);
-        std::printf("ratio gateway / direct: %.2f\n", g / d);
-        std::printf("peak memory (VmHWM) %s: %ld kB (resident before the road: %ld kB)\n",
-                    peakReset ? "during the road" : "of the process", peak, rssBefore);
-        std::printf("targets: road within 1 s: %s; within 3 x the direct read: %s\n", g <= 1.0 ? "met" : "MISSED",
-                    g <= 3.0 * d ? "met" : "MISSED");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_queries: %s\n", e.what());
         if (keep.empty())
             std::filesystem::remove_all(dir);
+        return failures == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_queries: %s\n", e.what());
         return 1;
     }
-    if (keep.empty())
-        std::filesystem::remove_all(dir);
-    return 0;
 }

@@ -1,19 +1,27 @@
-// Scheduling control benchmark: fills the control through its dispatch
-// entry the way the board does (each block with a bar of its own), then
-// times one full viewport paint after a scroll to the middle.
+// Scheduling control benchmark: for each board size, in a fresh process,
+// fills the control through its dispatch entry the way the board control
+// does (row names, times and tags made as it goes, each block with a bar of
+// its own), lets the window lay itself out, times the first frame, then
+// scrolls through the middle of the board a step at a time and times each
+// frame.
 //
 //   bench_sched                 the figures
 //   bench_sched --png FILE      also renders a small realistic board to FILE
+//   bench_sched --case R N      one size only (R rows of N blocks), in this process
+#include "bench/benchsupport.h"
 #include "platform/sched/schedwidget.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,16 +52,6 @@ Variant B(bool v)
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-long PeakKiB()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 struct Filler {
@@ -125,27 +123,13 @@ std::string Tag(int n)
     return t;
 }
 
-// rows x perRow blocks over eight weeks; returns the fill time in ms. The
-// texts a board would hold already (names, times, tags) are made first.
+// rows x perRow blocks over eight weeks; returns the fill time in ms. Each
+// row's name and key and each block's times, order number and tag are made
+// as the row or block goes in, as the board control makes them from its
+// records.
 double Fill(SchedWidget& w, int rows, int perRow)
 {
-    struct Item {
-        std::string begin, end, order, tag;
-        int color, hatch;
-    };
     const LocalSeconds start = *ParseDateTime("2024-03-04 00:00:00");
-    std::vector<std::string> names, keys;
-    std::vector<Item> items;
-    for (int r = 0; r < rows; ++r) {
-        names.push_back(Numbered("Engineer ", r));
-        keys.push_back(Numbered("E", 10000 + r));
-        for (int i = 0; i < perRow; ++i) {
-            const LocalSeconds b = start + (i * 56 / perRow) * kDay + ((r + i) % 9 + 7) * kHour;
-            items.push_back({FormatDateTime(b), FormatDateTime(b + (2 + (r * 3 + i) % 20) * kHour),
-                             Numbered("SO-", r * 100 + i), Tag(r * perRow + i), 0x00C000 + i, i % 7});
-        }
-    }
-
     Filler f{w.dispatch().get()};
     const auto t0 = Clock::now();
     f.call(dispid::Redraw, {B(false)});
@@ -154,12 +138,12 @@ double Fill(SchedWidget& w, int rows, int perRow)
     f.call(dispid::ColumnHeading, {I2(1), S("Service\nEngineer")});
     f.fixedBar(1, 0x00FFFF);
     f.fixedBar(2, 0x0000FF);
-    std::size_t n = 0;
     for (int r = 0; r < rows; ++r) {
-        const int row = f.row(names[r], keys[r]);
-        for (int i = 0; i < perRow; ++i, ++n) {
-            const Item& it = items[n];
-            f.block(row, it.begin, it.end, it.color, it.hatch, 4, 0, 0, 0, "", it.order, it.tag);
+        const int row = f.row(Numbered("Engineer ", r), Numbered("E", 10000 + r));
+        for (int i = 0; i < perRow; ++i) {
+            const LocalSeconds b = start + (i * 56 / perRow) * kDay + ((r + i) % 9 + 7) * kHour;
+            f.block(row, FormatDateTime(b), FormatDateTime(b + (2 + (r * 3 + i) % 20) * kHour), 0x00C000 + i, i % 7, 4,
+                    0, 0, 0, "", Numbered("SO-", r * 100 + i), Tag(r * perRow + i));
         }
     }
     f.call(dispid::TimeScaleStart, {I2(0), S("2024-03-04 00:00:00")});
@@ -169,30 +153,65 @@ double Fill(SchedWidget& w, int rows, int perRow)
 }
 
 struct FrameTimes {
+    int verticalRange, horizontalRange;
     double first;
     double average;
     double worst;
+    int frames;
 };
 
-FrameTimes PaintMiddle(SchedWidget& w)
+// The first frame of the filled board (its layout included), then, once
+// the window has handled what the fill left for it, a scroll from the
+// middle of the board: each frame moves down three rows and one cell to
+// the right (every fourth frame a page down instead) and paints the
+// viewport.
+FrameTimes PaintAndScroll(SchedWidget& w)
 {
-    w.verticalScrollBar()->setValue(w.verticalScrollBar()->maximum() / 2);
-    w.horizontalScrollBar()->setValue(w.horizontalScrollBar()->maximum() / 2);
     QImage img(w.viewport()->size(), QImage::Format_RGB32);
     auto t0 = Clock::now();
     w.viewport()->render(&img);
     const double first = Ms(Clock::now() - t0);
+    QCoreApplication::processEvents();
+
+    QScrollBar* v = w.verticalScrollBar();
+    QScrollBar* h = w.horizontalScrollBar();
+    const FrameTimes ranges{v->maximum(), h->maximum(), 0, 0, 0, 0};
+    v->setValue(v->maximum() / 2);
+    h->setValue(h->maximum() / 2);
+    QCoreApplication::processEvents();
     double total = 0, worst = 0;
-    constexpr int kFrames = 20;
+    constexpr int kFrames = 40;
     for (int i = 0; i < kFrames; ++i) {
-        w.verticalScrollBar()->setValue(w.verticalScrollBar()->value() + (i % 2 ? -20 : 20));
+        v->setValue(v->value() + (i % 4 == 3 ? v->pageStep() : 3 * v->singleStep()));
+        h->setValue(h->value() + h->singleStep());
         t0 = Clock::now();
         w.viewport()->render(&img);
         const double ms = Ms(Clock::now() - t0);
         total += ms;
         worst = std::max(worst, ms);
     }
-    return {first, total / kFrames, worst};
+    return {ranges.verticalRange, ranges.horizontalRange, first, total / kFrames, worst, kFrames};
+}
+
+// One board size, in this process.
+int RunCase(int rows, int perRow)
+{
+    SchedWidget w;
+    w.resize(1400, 900);
+    w.show();
+    QCoreApplication::processEvents();
+    const double fill = Fill(w, rows, perRow);
+    const FrameTimes t = PaintAndScroll(w);
+    std::printf("%6d rows x %d = %7d blocks: fill %8.1f ms, first frame %6.2f ms, scroll frame avg %6.2f ms, "
+                "worst %6.2f ms (%d frames; scroll range %d x %d px)\n",
+                rows, perRow, rows * perRow, fill, t.first, t.average, t.worst, t.frames, t.horizontalRange,
+                t.verticalRange);
+    std::printf("        peak memory of the process (VmHWM): %ld KiB\n", bench::StatusKb("VmHWM:"));
+    if (t.verticalRange <= 0 || t.horizontalRange <= 0) {
+        std::fprintf(stderr, "bench_sched: the board did not lay out (no scroll range)\n");
+        return 1;
+    }
+    return 0;
 }
 
 void Realistic(const char* file)
@@ -300,25 +319,33 @@ void Realistic(const char* file)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) {
+        QApplication app(argc, argv);
+        return RunCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     if (argc == 3 && std::strcmp(argv[1], "--png") == 0) {
+        QApplication app(argc, argv);
         Realistic(argv[2]);
         std::printf("rendered %s\n", argv[2]);
     }
-
+    // Each size in a fresh process, so that its first frame meets cold
+    // caches and its peak memory is its own.
     struct Case {
         int rows, perRow;
     };
+    int failures = 0;
     for (const Case c : {Case{50, 20}, Case{1000, 20}, Case{5000, 20}}) {
-        SchedWidget w;
-        w.resize(1400, 900);
-        w.show();
-        const double fill = Fill(w, c.rows, c.perRow);
-        const FrameTimes t = PaintMiddle(w);
-        std::printf(
-            "%6d rows x %d = %7d blocks: fill %8.1f ms, first frame %6.2f ms, frame avg %6.2f ms, worst %6.2f ms\n",
-            c.rows, c.perRow, c.rows * c.perRow, fill, t.first, t.average, t.worst);
-        std::printf("        peak memory so far (VmHWM, with the benchmark's own texts): %ld KiB\n", PeakKiB());
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string rows = std::to_string(c.rows), perRow = std::to_string(c.perRow);
+            execl("/proc/self/exe", argv[0], "--case", rows.c_str(), perRow.c_str(), static_cast<char*>(nullptr));
+            std::perror("bench_sched: exec");
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failures;
     }
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
