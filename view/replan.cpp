@@ -72,6 +72,7 @@ private:
     CMessageHelper m_messages;
     CProgress m_progress;
     std::vector<int> m_others;
+    bool m_saved = false;
 };
 
 void Replan::Run()
@@ -86,6 +87,9 @@ void Replan::Run()
     case CViewSettings::PlannedActivitiesByConfiguration: PlannedActivities(); break;
     default: PutBack(); break;
     }
+    // The boxes show the block as the ERP saved it.
+    if (m_saved)
+        m_view.OnBlockSelected(&block);
 }
 
 void Replan::OrdersByEmployee()
@@ -259,6 +263,7 @@ void Replan::PlannedActivities()
     }
     // The ERP keeps the dropped times.
     m_board.ColorBlockByDueDate(m_block, Context());
+    m_saved = true;
 }
 
 void Replan::PutBack()
@@ -320,6 +325,7 @@ void Replan::ShowSavedTimes(const std::string& start, const std::string& finish)
         m_view.SetBlockTimes(m_block, TimeToText(begin), TimeToText(end < begin ? begin : end));
     }
     m_board.ColorBlockByDueDate(m_block, Context());
+    m_saved = true;
     const std::string blockBegin = m_board.GetBlockBegin(m_block);
     const std::string blockEnd = m_board.GetBlockEnd(m_block);
     for (int other : m_others) {

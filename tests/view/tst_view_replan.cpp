@@ -405,6 +405,12 @@ void TestViewReplan::droppedBlockGoesThroughTheErp()
     if (!other.isEmpty())
         QCOMPARE(place(block == 2 ? 3 : 2), other.toStdString());
     QCOMPARE(b.GetBlockCount(), blocks);
+    if (dataView == 1) {
+        // The boxes name the engineer the block stands for now.
+        std::string resource;
+        view.GetDlgItemText(IDC_VIEW_RESOURCE, resource);
+        QCOMPARE(resource, b.GetBlockUser2(block));
+    }
     // The window is free again.
     QVERIFY(fixtures::ProgressWindow() == nullptr);
     QVERIFY(view.GetBoardWidget()->isEnabled());
