@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+using namespace dorvane;
+
 namespace {
 
 constexpr com::DISPID kListActivitiesOfEmployee = 42;
@@ -19,14 +21,14 @@ constexpr com::DISPID kGetOrderBoardLine = 90;
 constexpr com::DISPID kGetServiceEmployee = 96;
 
 // The flags of the seven order statuses, in the order the lists take them.
-std::vector<ErpArg> OrderStatusFlags(const CSelection& s)
+std::vector<Arg> OrderStatusFlags(const CSelection& s)
 {
-    return {ErpFlag(s.GetFreeOrders()),      ErpFlag(s.GetPlannedOrders()), ErpFlag(s.GetReleasedOrders()),
-            ErpFlag(s.GetCompletedOrders()), ErpFlag(s.GetCostedOrders()),  ErpFlag(s.GetClosedOrders()),
-            ErpFlag(s.GetCanceledOrders())};
+    return {FlagArg(s.GetFreeOrders()),      FlagArg(s.GetPlannedOrders()), FlagArg(s.GetReleasedOrders()),
+            FlagArg(s.GetCompletedOrders()), FlagArg(s.GetCostedOrders()),  FlagArg(s.GetClosedOrders()),
+            FlagArg(s.GetCanceledOrders())};
 }
 
-void Append(std::vector<ErpArg>& args, const std::vector<ErpArg>& more)
+void Append(std::vector<Arg>& args, const std::vector<Arg>& more)
 {
     args.insert(args.end(), more.begin(), more.end());
 }
@@ -47,16 +49,16 @@ time32_t ToTime(const CSelection& s)
 
 // The orders of a row: each record is one order number; its short layout
 // comes from one board-line read per order.
-int LoadOrders(ErpPage page, COrderList* list)
+int LoadOrders(Page page, COrderList* list)
 {
     using R = COrderRecord;
-    return ErpPagedList<R>(
+    return PagedList<R>(
         std::move(page), list, {},
         [](R& r, const std::string& text) { r.SetField(R::kOrderNumber, std::string(TrimRight(text))); },
-        [](const R& r) { return ErpKey{r.Field(R::kOrderNumber)}; },
+        [](const R& r) { return PageKey{r.Field(R::kOrderNumber)}; },
         [](R& r) {
-            ErpTextHolder line;
-            ErpInvoke(kGetOrderBoardLine, {r.Field(R::kOrderNumber), line});
+            TextHolder line;
+            Invoke(kGetOrderBoardLine, {r.Field(R::kOrderNumber), line});
             r.SetFromTag(line.GetText());
         });
 }
@@ -66,36 +68,36 @@ int LoadOrders(ErpPage page, COrderList* list)
 int ErpLoadOrdersOfEmployee(CSessionContext context, CEmployeeRecord employee, COrderList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;  // the method takes no holder for it, so the list ends after one round
-        ErpTextHolder answer;
-        std::vector<ErpArg> args{unread,
-                                 ErpI4(1),
-                                 employee.Field(CEmployeeRecord::kCode),
-                                 s.GetConfigurationFromBuffer(),
-                                 s.GetConfigurationToBuffer(),
-                                 ErpTime(FromTime(s)),
-                                 ErpTime(ToTime(s))};
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder more;  // the method takes no holder for it, so the list ends after one round
+        TextHolder answer;
+        std::vector<Arg> args{unread,
+                              I4Arg(1),
+                              employee.Field(CEmployeeRecord::kCode),
+                              s.GetConfigurationFromBuffer(),
+                              s.GetConfigurationToBuffer(),
+                              TimeArg(FromTime(s)),
+                              TimeArg(ToTime(s))};
         Append(args, OrderStatusFlags(s));
-        args.push_back(ErpI4(s.GetBlockedYesNo()));
+        args.push_back(I4Arg(s.GetBlockedYesNo()));
         args.push_back(answer);
-        return LoadOrders(ErpPage{kListOrdersOfEmployee, {""}, std::move(args), &answer, &more}, list);
+        return LoadOrders(Page{kListOrdersOfEmployee, {""}, std::move(args), &answer, &more}, list);
     });
 }
 
 int ErpLoadOrdersOfConfiguration(CSessionContext context, CConfigurationRecord configuration, COrderList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        std::vector<ErpArg> args{unread, more, configuration.Field(CConfigurationRecord::kCode),
-                                 s.GetServiceCenterBuffer(), s.GetServiceAreaBuffer()};
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder more;
+        TextHolder answer;
+        std::vector<Arg> args{unread, more, configuration.Field(CConfigurationRecord::kCode),
+                              s.GetServiceCenterBuffer(), s.GetServiceAreaBuffer()};
         Append(args, OrderStatusFlags(s));
-        Append(args, {ErpI4(s.GetBlockedYesNo()), ErpTime(FromTime(s)), ErpTime(ToTime(s)), answer});
-        return LoadOrders(ErpPage{kListOrdersOfConfiguration, {""}, std::move(args), &answer, &more}, list);
+        Append(args, {I4Arg(s.GetBlockedYesNo()), TimeArg(FromTime(s)), TimeArg(ToTime(s)), answer});
+        return LoadOrders(Page{kListOrdersOfConfiguration, {""}, std::move(args), &answer, &more}, list);
     });
 }
 
@@ -103,34 +105,34 @@ int ErpLoadActivitiesOfEmployee(CSessionContext context, CEmployeeRecord employe
 {
     using R = CActivityRecord;
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder unreadNumber;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        std::vector<ErpArg> args{unread,
-                                 unreadNumber,
-                                 more,
-                                 employee.Field(CEmployeeRecord::kCode),
-                                 s.GetConfigurationFromBuffer(),
-                                 s.GetConfigurationToBuffer(),
-                                 ErpTime(FromTime(s)),
-                                 ErpTime(ToTime(s))};
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder unreadNumber;
+        NumberHolder more;
+        TextHolder answer;
+        std::vector<Arg> args{unread,
+                              unreadNumber,
+                              more,
+                              employee.Field(CEmployeeRecord::kCode),
+                              s.GetConfigurationFromBuffer(),
+                              s.GetConfigurationToBuffer(),
+                              TimeArg(FromTime(s)),
+                              TimeArg(ToTime(s))};
         Append(args, OrderStatusFlags(s));
         args.push_back(answer);
-        return ErpPagedList<R>(
-            ErpPage{kListActivitiesOfEmployee, {"", ErpI4(0)}, std::move(args), &answer, &more}, list, {},
+        return PagedList<R>(
+            Page{kListActivitiesOfEmployee, {"", I4Arg(0)}, std::move(args), &answer, &more}, list, {},
             [](R& r, const std::string& text) {
-                const std::vector<std::string> fields = ErpFields(text);
+                const std::vector<std::string> fields = AnswerFields(text);
                 r.SetField(R::kOrderNumber, fields.size() > 0 ? fields[0] : std::string());
                 r.SetField(R::kActivityLine, fields.size() > 1 ? fields[1] : std::string());
             },
             [](const R& r) {
-                return ErpKey{r.Field(R::kOrderNumber), ErpNumberText(r.Field(R::kActivityLine))};
+                return PageKey{r.Field(R::kOrderNumber), NumberTextArg(r.Field(R::kActivityLine))};
             },
             [](R& r) {
-                ErpTextHolder line;
-                ErpInvoke(kGetActivityBoardLine, {r.Field(R::kOrderNumber), r.Field(R::kActivityLine), line});
+                TextHolder line;
+                Invoke(kGetActivityBoardLine, {r.Field(R::kOrderNumber), r.Field(R::kActivityLine), line});
                 r.SetFromTag(line.GetText());
             });
     });
@@ -141,28 +143,28 @@ int ErpLoadPlannedActivitiesOfConfiguration(CSessionContext context, CConfigurat
 {
     using R = CPlannedActivityRecord;
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread1;
-        ErpTextHolder unread2;
-        ErpNumberHolder unreadNumber;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        std::vector<ErpArg> args{unread1,
-                                 unread2,
-                                 unreadNumber,
-                                 more,
-                                 configuration.Field(CConfigurationRecord::kCode),
-                                 s.GetServiceCenterBuffer(),
-                                 ErpFlag(s.GetFreePlannedActivities()),
-                                 ErpFlag(s.GetReleasedPlannedActivities()),
-                                 ErpFlag(s.GetFinalPlannedActivities()),
-                                 answer};
-        return ErpPagedList<R>(
-            ErpPage{kListPlannedActivitiesOfConfiguration, {"", "", ErpI4(0)}, std::move(args), &answer, &more}, list,
-            {}, [](R& r, const std::string& text) { r.SetFromTag(text); },
+    return RunListCall(context, list, [&] {
+        TextHolder unread1;
+        TextHolder unread2;
+        NumberHolder unreadNumber;
+        NumberHolder more;
+        TextHolder answer;
+        std::vector<Arg> args{unread1,
+                              unread2,
+                              unreadNumber,
+                              more,
+                              configuration.Field(CConfigurationRecord::kCode),
+                              s.GetServiceCenterBuffer(),
+                              FlagArg(s.GetFreePlannedActivities()),
+                              FlagArg(s.GetReleasedPlannedActivities()),
+                              FlagArg(s.GetFinalPlannedActivities()),
+                              answer};
+        return PagedList<R>(
+            Page{kListPlannedActivitiesOfConfiguration, {"", "", I4Arg(0)}, std::move(args), &answer, &more}, list, {},
+            [](R& r, const std::string& text) { r.SetFromTag(text); },
             [](const R& r) {
-                return ErpKey{r.Field(R::kConfiguration), r.Field(R::kActivity),
-                              ErpNumberText(r.Field(R::kActivityNumber))};
+                return PageKey{r.Field(R::kConfiguration), r.Field(R::kActivity),
+                               NumberTextArg(r.Field(R::kActivityNumber))};
             },
             [&](R& r) { return ErpGetPlannedActivity(context, &r) != 0; });
     });
@@ -170,8 +172,8 @@ int ErpLoadPlannedActivitiesOfConfiguration(CSessionContext context, CConfigurat
 
 int ErpGetOrder(CSessionContext context, COrderRecord* order)
 {
-    return ErpRun(context, [&] {
-        ErpReadRecord(kGetOrder, {order->Field(COrderRecord::kOrderNumber)}, *order);
+    return RunCall(context, [&] {
+        ReadRecord(kGetOrder, {order->Field(COrderRecord::kOrderNumber)}, *order);
         return 1;
     });
 }
@@ -179,8 +181,8 @@ int ErpGetOrder(CSessionContext context, COrderRecord* order)
 int ErpGetActivity(CSessionContext context, CActivityRecord* activity)
 {
     using R = CActivityRecord;
-    return ErpRun(context, [&] {
-        ErpReadRecord(kGetActivity, {activity->Field(R::kOrderNumber), activity->Field(R::kActivityLine)}, *activity);
+    return RunCall(context, [&] {
+        ReadRecord(kGetActivity, {activity->Field(R::kOrderNumber), activity->Field(R::kActivityLine)}, *activity);
         return 1;
     });
 }
@@ -188,14 +190,14 @@ int ErpGetActivity(CSessionContext context, CActivityRecord* activity)
 int ErpGetPlannedActivity(CSessionContext context, CPlannedActivityRecord* plannedActivity)
 {
     using R = CPlannedActivityRecord;
-    return ErpRun(context, [&] {
-        ErpTextHolder configuration;
-        ErpTextHolder activity;
-        ErpTextHolder activityNumber;
+    return RunCall(context, [&] {
+        TextHolder configuration;
+        TextHolder activity;
+        TextHolder activityNumber;
         configuration.SetText(plannedActivity->Field(R::kConfiguration));
         activity.SetText(plannedActivity->Field(R::kActivity));
         activityNumber.SetText(plannedActivity->Field(R::kActivityNumber));
-        ErpReadRecord(kGetPlannedActivity, {configuration, activity, activityNumber}, *plannedActivity);
+        ReadRecord(kGetPlannedActivity, {configuration, activity, activityNumber}, *plannedActivity);
         return 1;
     });
 }
@@ -203,10 +205,10 @@ int ErpGetPlannedActivity(CSessionContext context, CPlannedActivityRecord* plann
 int ErpGetServiceEmployee(CSessionContext context, CEmployeeRecord* employee)
 {
     using R = CEmployeeRecord;
-    return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpTextHolder skills;
-        ErpInvoke(kGetServiceEmployee, {employee->Field(R::kCode), answer, skills});
+    return RunCall(context, [&] {
+        TextHolder answer;
+        TextHolder skills;
+        Invoke(kGetServiceEmployee, {employee->Field(R::kCode), answer, skills});
         const std::string text = answer.GetText();
         std::string skillsText = skills.GetText();
         if (!text.empty()) {

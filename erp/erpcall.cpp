@@ -5,6 +5,8 @@
 #include "model/conversions.h"
 #include "model/tokenizer.h"
 
+namespace dorvane {
+
 namespace {
 
 // Holder methods.
@@ -16,18 +18,18 @@ constexpr com::DISPID kGetValue = 3;
 constexpr std::uint32_t kClassContext =
     com::CLSCTX_INPROC_SERVER | com::CLSCTX_INPROC_HANDLER | com::CLSCTX_LOCAL_SERVER;
 
-com::Args ToArgs(const std::vector<ErpArg>& args)
+com::Args ToArgs(const std::vector<Arg>& args)
 {
     com::Args out;
     out.reserve(args.size());
-    for (const ErpArg& a : args)
+    for (const Arg& a : args)
         out.push_back(a.value());
     return out;
 }
 
 }  // namespace
 
-com::Ptr<com::IDispatch> ErpCreateObject(const char* clsid)
+com::Ptr<com::IDispatch> CreateErpObject(const char* clsid)
 {
     void* raw = nullptr;
     com::ThrowIfFailed(com::CoCreateInstance(clsid, nullptr, kClassContext, com::IID_IUnknown, &raw));
@@ -38,43 +40,43 @@ com::Ptr<com::IDispatch> ErpCreateObject(const char* clsid)
     return com::Ptr<com::IDispatch>::adopt(static_cast<com::IDispatch*>(dispatch));
 }
 
-ErpTextHolder::ErpTextHolder() : ErpHolder(erpclsid::TextHolder) {}
+TextHolder::TextHolder() : Holder(erpclsid::TextHolder) {}
 
-std::string ErpTextHolder::GetText() const
+std::string TextHolder::GetText() const
 {
     return com::Call(get(), kGetText, {}, com::VT_BSTR).bstr();
 }
 
-void ErpTextHolder::SetText(const std::string& text) const
+void TextHolder::SetText(const std::string& text) const
 {
     com::Call(get(), kSetText, {com::Variant::BStr(text)}, com::VT_BOOL);
 }
 
-ErpNumberHolder::ErpNumberHolder() : ErpHolder(erpclsid::NumberHolder) {}
+NumberHolder::NumberHolder() : Holder(erpclsid::NumberHolder) {}
 
-std::int32_t ErpNumberHolder::GetValue() const
+std::int32_t NumberHolder::GetValue() const
 {
     return com::Call(get(), kGetValue, {}, com::VT_I4).i4();
 }
 
-ErpAuxHolder::ErpAuxHolder() : ErpHolder(erpclsid::AuxHolder) {}
+AuxHolder::AuxHolder() : Holder(erpclsid::AuxHolder) {}
 
-ErpArg ErpNumberText(const std::string& text)
+Arg NumberTextArg(const std::string& text)
 {
-    return ErpI4(StrToLong(text));
+    return I4Arg(StrToLong(text));
 }
 
-std::int32_t ErpInvoke(com::DISPID method, const std::vector<ErpArg>& args)
+std::int32_t Invoke(com::DISPID method, const std::vector<Arg>& args)
 {
     return com::Call(g_erpFramework.get(), method, ToArgs(args), com::VT_I4).i4();
 }
 
-std::vector<std::string> ErpRecords(const std::string& answer)
+std::vector<std::string> AnswerRecords(const std::string& answer)
 {
-    return SplitRecords(answer);
+    return ::SplitRecords(answer);
 }
 
-std::vector<std::string> ErpFields(const std::string& record)
+std::vector<std::string> AnswerFields(const std::string& record)
 {
     std::vector<std::string> fields;
     CFieldReader reader(record.c_str(), "\x01\x02");
@@ -83,14 +85,14 @@ std::vector<std::string> ErpFields(const std::string& record)
     return fields;
 }
 
-namespace erpcall_detail {
+namespace detail {
 
 void SendCompany(const CSessionContext& context)
 {
     ErpSetCompany(context, context.m_loginInfo.GetCompany());
 }
 
-void Failed(const ErpFrame& frame) noexcept
+void Failed(const CallFrame& frame) noexcept
 {
     if (!frame.onFailure)
         return;
@@ -101,30 +103,30 @@ void Failed(const ErpFrame& frame) noexcept
     }
 }
 
-}  // namespace erpcall_detail
+}  // namespace detail
 
-int ErpPaging(ErpPage& page, const std::function<std::optional<ErpKey>(const std::string& record)>& onRecord)
+int RunPages(Page& page, const std::function<std::optional<PageKey>(const std::string& record)>& onRecord)
 {
     if (!page.answer || !page.more)
         throw com::ComError(com::E_POINTER);
     bool firstCall = true;
     std::int32_t more = 0;
     while (firstCall || more != 0) {
-        std::vector<ErpArg> args;
+        std::vector<Arg> args;
         args.reserve(1 + page.key.size() + page.args.size());
-        args.push_back(ErpI4(firstCall ? 1 : 0));
+        args.push_back(I4Arg(firstCall ? 1 : 0));
         args.insert(args.end(), page.key.begin(), page.key.end());
         args.insert(args.end(), page.args.begin(), page.args.end());
-        const std::int32_t answer = ErpInvoke(page.method, args);
+        const std::int32_t answer = Invoke(page.method, args);
         if (page.lastAnswer)
             *page.lastAnswer = answer;
         firstCall = false;
         more = page.more->GetValue();
 
-        const ErpKey before = page.key;
-        const std::vector<std::string> records = ErpRecords(page.answer->GetText());
+        const PageKey before = page.key;
+        const std::vector<std::string> records = AnswerRecords(page.answer->GetText());
         for (const std::string& record : records) {
-            std::optional<ErpKey> key = onRecord(record);
+            std::optional<PageKey> key = onRecord(record);
             if (!key)
                 return 0;
             page.key = std::move(*key);
@@ -134,3 +136,5 @@ int ErpPaging(ErpPage& page, const std::function<std::optional<ErpKey>(const std
     }
     return 1;
 }
+
+}  // namespace dorvane

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace dorvane;
+
 com::Ptr<com::IDispatch> g_erpSession;
 com::Ptr<com::IDispatch> g_erpFramework;
 
@@ -115,12 +117,12 @@ int ErpConnectLogin(CLoginInfo& login)
     std::string reason;
     try {
         g_erpSession = nullptr;
-        g_erpSession = ErpCreateObject(erpclsid::Session);
+        g_erpSession = CreateErpObject(erpclsid::Session);
         Login(login);
         loggedIn = true;
         RequireTrue(com::Call(g_erpSession.get(), kOpen, {}, com::VT_BOOL));
         g_erpFramework = nullptr;
-        g_erpFramework = ErpCreateObject(erpclsid::Framework);
+        g_erpFramework = CreateErpObject(erpclsid::Framework);
         RequireTrue(com::Call(g_erpFramework.get(), kAttach, {com::Variant::Dispatch(g_erpSession)}, com::VT_BOOL));
         return 1;
     } catch (const com::ComError& e) {
@@ -145,16 +147,16 @@ void ErpDisconnect()
 
 int ErpSetCompany(CSessionContext /*context*/, int company)
 {
-    ErpFrame frame;  // no company call of its own
-    return ErpRun(frame, [&] { return ErpInvoke(kSetCompany, {ErpI4(company)}); });
+    CallFrame frame;  // no company call of its own
+    return RunCall(frame, [&] { return Invoke(kSetCompany, {I4Arg(company)}); });
 }
 
 int ErpGetMessage(CSessionContext context, std::string code, int kind, std::string* text, std::string* caption)
 {
-    return ErpRun(context, [&] {
-        ErpTextHolder textHolder;
-        ErpTextHolder captionHolder;
-        if (ErpInvoke(kGetMessage, {code, ErpI4(kind), textHolder, captionHolder}) == 0)
+    return RunCall(context, [&] {
+        TextHolder textHolder;
+        TextHolder captionHolder;
+        if (Invoke(kGetMessage, {code, I4Arg(kind), textHolder, captionHolder}) == 0)
             return 0;
         std::string newText = textHolder.GetText();
         std::string newCaption = captionHolder.GetText();
@@ -168,12 +170,12 @@ int ErpGetMessage(CSessionContext context, std::string code, int kind, std::stri
 
 void ErpGetBoardNumbers(std::int32_t* first, std::int32_t* second)
 {
-    ErpFrame frame;
+    CallFrame frame;
     frame.waitCursor = false;
-    ErpRun(frame, [&] {
-        ErpNumberHolder a;
-        ErpNumberHolder b;
-        ErpInvoke(kGetBoardNumbers, {a, b});
+    RunCall(frame, [&] {
+        NumberHolder a;
+        NumberHolder b;
+        Invoke(kGetBoardNumbers, {a, b});
         const std::int32_t valueA = a.GetValue();
         const std::int32_t valueB = b.GetValue();
         if (first)  // 32-bit wrap-around, as the control's property takes it

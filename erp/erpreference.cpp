@@ -3,6 +3,8 @@
 #include "erp/erpcall.h"
 #include "model/conversions.h"
 
+using namespace dorvane;
+
 namespace {
 
 constexpr com::DISPID kListConfigurationCodes = 50;
@@ -21,22 +23,22 @@ constexpr com::DISPID kListServiceProcedures = 100;
 // answer goes to onRecord.
 template <class OnRecord> void ReadRecords(com::DISPID method, OnRecord onRecord)
 {
-    ErpTextHolder answer;
-    ErpInvoke(method, {answer});
-    for (const std::string& record : ErpRecords(answer.GetText()))
+    TextHolder answer;
+    Invoke(method, {answer});
+    for (const std::string& record : AnswerRecords(answer.GetText()))
         onRecord(record);
 }
 
 // A code table record: number, text.
 CCodeTableEntry CodeTableEntry(const std::string& record)
 {
-    const std::vector<std::string> fields = ErpFields(record);
+    const std::vector<std::string> fields = AnswerFields(record);
     return CCodeTableEntry(fields.empty() ? 0 : StrToLong(fields[0]), fields.size() > 1 ? fields[1] : std::string());
 }
 
-int LoadCodeTable(const ErpFrame& frame, com::DISPID method, CCodeTable* table)
+int LoadCodeTable(const CallFrame& frame, com::DISPID method, CCodeTable* table)
 {
-    return ErpRun(frame, [&] {
+    return RunCall(frame, [&] {
         ReadRecords(method, [&](const std::string& record) { table->AddHead(CodeTableEntry(record)); });
         return 1;
     });
@@ -44,25 +46,25 @@ int LoadCodeTable(const ErpFrame& frame, com::DISPID method, CCodeTable* table)
 
 // The paged configuration lists: flag, key, T never read, N more, then the
 // filters, then the answer.
-int LoadConfigurationPages(const CSessionContext& context, com::DISPID method, std::vector<ErpArg> filters,
+int LoadConfigurationPages(const CSessionContext& context, com::DISPID method, std::vector<Arg> filters,
                            CConfigurationList* list, bool wholeRecordIsCode)
 {
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        std::vector<ErpArg> args{unread, more};
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder more;
+        TextHolder answer;
+        std::vector<Arg> args{unread, more};
         args.insert(args.end(), filters.begin(), filters.end());
         args.push_back(answer);
-        return ErpPagedList<CConfigurationRecord>(
-            ErpPage{method, {""}, std::move(args), &answer, &more}, list, {},
+        return PagedList<CConfigurationRecord>(
+            Page{method, {""}, std::move(args), &answer, &more}, list, {},
             [&](CConfigurationRecord& r, const std::string& text) {
                 if (wholeRecordIsCode)
                     r.SetField(CConfigurationRecord::kCode, text);
                 else
                     r.ParseShort(text.c_str());
             },
-            [](const CConfigurationRecord& r) { return ErpKey{r.Field(CConfigurationRecord::kCode)}; });
+            [](const CConfigurationRecord& r) { return PageKey{r.Field(CConfigurationRecord::kCode)}; });
     });
 }
 
@@ -70,19 +72,19 @@ int LoadConfigurationPages(const CSessionContext& context, com::DISPID method, s
 
 int ErpLoadCodeTable1(CSessionContext context, CCodeTable* table)
 {
-    ErpFrame frame;
+    CallFrame frame;
     frame.context = &context;
     return LoadCodeTable(frame, kGetCodeTable1, table);
 }
 
 int ErpLoadCodeTable2(CSessionContext /*context*/, CCodeTable* table)
 {
-    return LoadCodeTable(ErpFrame{}, kGetCodeTable2, table);
+    return LoadCodeTable(CallFrame{}, kGetCodeTable2, table);
 }
 
 int ErpLoadCodeList(CSessionContext context, CCodeList* list)
 {
-    return ErpRunList(context, list, [&] {
+    return RunListCall(context, list, [&] {
         ReadRecords(kGetCodeList, [&](const std::string& record) {
             CCodeListEntry entry;
             entry.Parse(record.c_str());
@@ -94,7 +96,7 @@ int ErpLoadCodeList(CSessionContext context, CCodeList* list)
 
 int ErpLoadServiceProcedures(CSessionContext context, CCodeDescList* list)
 {
-    return ErpRunList(context, list, [&] {
+    return RunListCall(context, list, [&] {
         ReadRecords(kListServiceProcedures, [&](const std::string& record) {
             CCodeDescPair pair;
             pair.Parse(record.c_str());
@@ -106,54 +108,54 @@ int ErpLoadServiceProcedures(CSessionContext context, CCodeDescList* list)
 
 int ErpLoadServiceCenters(CSessionContext context, CServiceCenterList* list)
 {
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpTextHolder answer;
-        ErpNumberHolder more;
-        return ErpPagedList<CServiceCenterRecord>(
-            ErpPage{kListServiceCenters, {""}, {unread, answer, more}, &answer, &more}, list, {ErpInsert::Head},
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        TextHolder answer;
+        NumberHolder more;
+        return PagedList<CServiceCenterRecord>(
+            Page{kListServiceCenters, {""}, {unread, answer, more}, &answer, &more}, list, {Insert::Head},
             [](CServiceCenterRecord& r, const std::string& text) { r.Parse(text.c_str()); },
-            [](const CServiceCenterRecord& r) { return ErpKey{r.GetCode()}; });
+            [](const CServiceCenterRecord& r) { return PageKey{r.GetCode()}; });
     });
 }
 
 int ErpLoadServiceAreas(CSessionContext context, CServiceAreaList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        return ErpPagedList<CServiceAreaRecord>(
-            ErpPage{kListServiceAreas, {""}, {unread, more, s.GetServiceCenterBuffer(), answer}, &answer, &more}, list,
-            {ErpInsert::Head}, [](CServiceAreaRecord& r, const std::string& text) { r.Parse(text.c_str()); },
-            [](const CServiceAreaRecord& r) { return ErpKey{r.GetCode()}; });
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder more;
+        TextHolder answer;
+        return PagedList<CServiceAreaRecord>(
+            Page{kListServiceAreas, {""}, {unread, more, s.GetServiceCenterBuffer(), answer}, &answer, &more}, list,
+            {Insert::Head}, [](CServiceAreaRecord& r, const std::string& text) { r.Parse(text.c_str()); },
+            [](const CServiceAreaRecord& r) { return PageKey{r.GetCode()}; });
     });
 }
 
 int ErpLoadEmployees(CSessionContext context, CEmployeeList* list)
 {
     const CSelection& s = context.m_selection;
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        return ErpPagedList<CEmployeeRecord>(
-            ErpPage{kListEmployees,
-                    {""},
-                    {unread, more, s.GetServiceCenterBuffer(), s.GetServiceAreaBuffer(), s.GetEmployeeFromBuffer(),
-                     s.GetEmployeeToBuffer(), answer},
-                    &answer,
-                    &more},
+    return RunListCall(context, list, [&] {
+        TextHolder unread;
+        NumberHolder more;
+        TextHolder answer;
+        return PagedList<CEmployeeRecord>(
+            Page{kListEmployees,
+                 {""},
+                 {unread, more, s.GetServiceCenterBuffer(), s.GetServiceAreaBuffer(), s.GetEmployeeFromBuffer(),
+                  s.GetEmployeeToBuffer(), answer},
+                 &answer,
+                 &more},
             list, {}, [](CEmployeeRecord& r, const std::string& text) { r.ParseShort(text.c_str()); },
-            [](const CEmployeeRecord& r) { return ErpKey{r.Field(CEmployeeRecord::kCode)}; });
+            [](const CEmployeeRecord& r) { return PageKey{r.Field(CEmployeeRecord::kCode)}; });
     });
 }
 
 int ErpGetConfiguration(CSessionContext context, CConfigurationRecord* record)
 {
-    return ErpRun(context, [&] {
-        ErpReadRecord(kGetConfiguration, {record->Field(CConfigurationRecord::kCode)}, *record);
+    return RunCall(context, [&] {
+        ReadRecord(kGetConfiguration, {record->Field(CConfigurationRecord::kCode)}, *record);
         return 1;
     });
 }

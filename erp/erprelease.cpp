@@ -7,6 +7,8 @@
 #include <optional>
 #include <type_traits>
 
+using namespace dorvane;
+
 static_assert(std::is_same_v<int, std::int32_t>, "the count takes the ERP's 32-bit answer as it stands");
 
 namespace {
@@ -37,17 +39,17 @@ struct Times {
 
 std::optional<Times> PlannedTimes(const std::string& start, const std::string& finish)
 {
-    const auto s = erptimes::FromField(start);
-    const auto f = erptimes::FromField(finish);
+    const auto s = dorvane::TimeFromField(start);
+    const auto f = dorvane::TimeFromField(finish);
     if (!s || !f)
         return std::nullopt;
     return Times{*s, *f};
 }
 
 // The wait cursor left out; the company is still sent.
-ErpFrame NoCursorFrame(const CSessionContext& context)
+CallFrame NoCursorFrame(const CSessionContext& context)
 {
-    ErpFrame frame;
+    CallFrame frame;
     frame.context = &context;
     frame.waitCursor = false;
     return frame;
@@ -61,19 +63,19 @@ std::string ListedValue(const std::vector<std::string>& fields, std::size_t i)
 
 // Order number, engineer and planned times, then the method's own
 // arguments, and a text holder whose text comes back on a refusal.
-int ReleaseOrder(const CSessionContext& context, com::DISPID method, const COrderRecord& order,
-                 std::vector<ErpArg> extra, std::string* error)
+int ReleaseOrder(const CSessionContext& context, com::DISPID method, const COrderRecord& order, std::vector<Arg> extra,
+                 std::string* error)
 {
     const auto t = PlannedTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder text;
-        std::vector<ErpArg> args{order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), ErpTime(t->start),
-                                 ErpTime(t->finish)};
+    return RunCall(context, [&] {
+        TextHolder text;
+        std::vector<Arg> args{order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), TimeArg(t->start),
+                              TimeArg(t->finish)};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(text);
-        if (ErpInvoke(method, args) != 0)
+        if (Invoke(method, args) != 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -81,9 +83,9 @@ int ReleaseOrder(const CSessionContext& context, com::DISPID method, const COrde
 }
 
 // A check that passes on any nonzero answer.
-int NonzeroCheck(const CSessionContext& context, com::DISPID method, std::vector<ErpArg> args)
+int NonzeroCheck(const CSessionContext& context, com::DISPID method, std::vector<Arg> args)
 {
-    return ErpRun(context, [&] { return ErpInvoke(method, args) != 0 ? 1 : 0; });
+    return RunCall(context, [&] { return Invoke(method, args) != 0 ? 1 : 0; });
 }
 
 }  // namespace
@@ -97,22 +99,22 @@ int ErpLoadReleaseOrders(CSessionContext context, int* count, COrderList* list)
     time32_t to = 0;
     s.GetFromTime(&from);
     s.GetToTime(&to);
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder answer;
-        ErpTextHolder unread;
-        ErpNumberHolder more;
+    return RunListCall(context, list, [&] {
+        TextHolder answer;
+        TextHolder unread;
+        NumberHolder more;
         // The count takes the answer of every listing call as it completes.
-        ErpPage page{kListReleaseOrders,
-                     {""},
-                     {unread, more, s.GetServiceCenterBuffer(), ErpTime(from), ErpTime(to), answer},
-                     &answer,
-                     &more,
-                     count};
-        return ErpPagedList<O>(
+        Page page{kListReleaseOrders,
+                  {""},
+                  {unread, more, s.GetServiceCenterBuffer(), TimeArg(from), TimeArg(to), answer},
+                  &answer,
+                  &more,
+                  count};
+        return PagedList<O>(
             page, list, {},
-            [](O& r, const std::string& text) { r.SetField(O::kOrderNumber, ListedValue(ErpFields(text), 0)); },
-            [](const O& r) { return ErpKey{r.Field(O::kOrderNumber)}; },
-            [](O& r) { ErpReadRecord(kGetOrder, {r.Field(O::kOrderNumber)}, r); });
+            [](O& r, const std::string& text) { r.SetField(O::kOrderNumber, ListedValue(AnswerFields(text), 0)); },
+            [](const O& r) { return PageKey{r.Field(O::kOrderNumber)}; },
+            [](O& r) { ReadRecord(kGetOrder, {r.Field(O::kOrderNumber)}, r); });
     });
 }
 
@@ -123,50 +125,49 @@ int ErpLoadReleaseActivities(CSessionContext context, int* count, CActivityList*
     time32_t to = 0;
     s.GetFromTime(&from);
     s.GetToTime(&to);
-    return ErpRunList(context, list, [&] {
-        ErpTextHolder answer;
-        ErpTextHolder unread;
-        ErpNumberHolder unreadNumber;
-        ErpNumberHolder more;
-        ErpPage page{kListReleaseActivities,
-                     {"", ErpI4(0)},
-                     {unread, unreadNumber, more, s.GetServiceCenterBuffer(), ErpTime(from), ErpTime(to), answer},
-                     &answer,
-                     &more,
-                     count};
-        return ErpPagedList<A>(
+    return RunListCall(context, list, [&] {
+        TextHolder answer;
+        TextHolder unread;
+        NumberHolder unreadNumber;
+        NumberHolder more;
+        Page page{kListReleaseActivities,
+                  {"", I4Arg(0)},
+                  {unread, unreadNumber, more, s.GetServiceCenterBuffer(), TimeArg(from), TimeArg(to), answer},
+                  &answer,
+                  &more,
+                  count};
+        return PagedList<A>(
             page, list, {},
             [](A& r, const std::string& text) {
-                const std::vector<std::string> fields = ErpFields(text);
+                const std::vector<std::string> fields = AnswerFields(text);
                 r.SetField(A::kOrderNumber, ListedValue(fields, 0));
                 r.SetField(A::kActivityLine, ListedValue(fields, 1));
             },
             [](const A& r) {
-                return ErpKey{r.Field(A::kOrderNumber), ErpNumberText(r.Field(A::kActivityLine))};
+                return PageKey{r.Field(A::kOrderNumber), NumberTextArg(r.Field(A::kActivityLine))};
             },
             [](A& r) {
-                ErpReadRecord(kGetActivity, {r.Field(A::kOrderNumber), r.Field(A::kActivityLine)}, r);
+                ReadRecord(kGetActivity, {r.Field(A::kOrderNumber), r.Field(A::kActivityLine)}, r);
             });
     });
 }
 
 int ErpReleaseSwitch(CSessionContext context)
 {
-    return ErpRun(NoCursorFrame(context), [&] { return ErpInvoke(kGetReleaseSwitch, {}) == 1 ? 1 : 0; });
+    return RunCall(NoCursorFrame(context), [&] { return Invoke(kGetReleaseSwitch, {}) == 1 ? 1 : 0; });
 }
 
 int ErpOrderActivitiesAssigned(CSessionContext context, const COrderRecord& order)
 {
-    return ErpRun(NoCursorFrame(context), [&] {
-        return ErpInvoke(kOrderActivitiesAssigned, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) == 1
-                   ? 1
-                   : 0;
+    return RunCall(NoCursorFrame(context), [&] {
+        return Invoke(kOrderActivitiesAssigned, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) == 1 ? 1
+                                                                                                                    : 0;
     });
 }
 
 int ErpReleaseOrder(CSessionContext context, const COrderRecord& order, int overwrite, std::string* error)
 {
-    return ReleaseOrder(context, kReleaseOrder, order, {ErpI4(overwrite)}, error);
+    return ReleaseOrder(context, kReleaseOrder, order, {I4Arg(overwrite)}, error);
 }
 
 int ErpReleaseOrderPlain(CSessionContext context, const COrderRecord& order, std::string* error)
@@ -179,11 +180,11 @@ int ErpReleaseEmergencyOrder(CSessionContext context, const COrderRecord& order,
     const auto t = PlannedTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder text;
+    return RunCall(context, [&] {
+        TextHolder text;
         const std::int32_t answer =
-            ErpInvoke(kReleaseEmergencyOrder, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode),
-                                               ErpTime(t->start), ErpTime(t->finish), text});
+            Invoke(kReleaseEmergencyOrder, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode),
+                                            TimeArg(t->start), TimeArg(t->finish), text});
         *error = text.GetText();
         if (answer == 0 || answer == 1)
             return 1;
@@ -199,11 +200,10 @@ int ErpReleaseActivity(CSessionContext context, const CActivityRecord& activity,
     const auto t = PlannedTimes(activity.Field(A::kPlannedStart), activity.Field(A::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kReleaseActivity,
-                      {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine)), engineerCode,
-                       ErpTime(t->start), ErpTime(t->finish), text}) != 0)
+    return RunCall(context, [&] {
+        TextHolder text;
+        if (Invoke(kReleaseActivity, {activity.Field(A::kOrderNumber), NumberTextArg(activity.Field(A::kActivityLine)),
+                                      engineerCode, TimeArg(t->start), TimeArg(t->finish), text}) != 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -212,8 +212,8 @@ int ErpReleaseActivity(CSessionContext context, const CActivityRecord& activity,
 
 int ErpCheckLocationAddress(CSessionContext context, const COrderRecord& order)
 {
-    return ErpRun(NoCursorFrame(context),
-                  [&] { return ErpInvoke(kCheckLocationAddress, {order.Field(O::kOrderNumber)}) != 1 ? 1 : 0; });
+    return RunCall(NoCursorFrame(context),
+                   [&] { return Invoke(kCheckLocationAddress, {order.Field(O::kOrderNumber)}) != 1 ? 1 : 0; });
 }
 
 int ErpCheckOrderBlocking(CSessionContext context, const COrderRecord& order)
@@ -229,7 +229,7 @@ int ErpCheckOrderMaterial(CSessionContext context, const COrderRecord& order)
 int ErpCheckActivityMaterial(CSessionContext context, const CActivityRecord& activity)
 {
     return NonzeroCheck(context, kCheckActivityMaterial,
-                        {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine))});
+                        {activity.Field(A::kOrderNumber), NumberTextArg(activity.Field(A::kActivityLine))});
 }
 
 int ErpCheckUtilization(CSessionContext context, const COrderRecord& order)

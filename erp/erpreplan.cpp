@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace dorvane;
+
 namespace {
 
 constexpr com::DISPID kOrderEngineerQuery = 4;
@@ -30,18 +32,18 @@ using A = CActivityRecord;
 using P = CPlannedActivityRecord;
 
 // The usual frame, whose failure puts the connection-failure text into *error.
-ErpFrame CheckFrame(const CSessionContext& context, std::string* error)
+CallFrame CheckFrame(const CSessionContext& context, std::string* error)
 {
-    ErpFrame frame;
+    CallFrame frame;
     frame.context = &context;
     frame.onFailure = [error] { *error = kErpConnectionFailedText; };
     return frame;
 }
 
 // No context: no company call and no wait cursor.
-ErpFrame BareFrame()
+CallFrame BareFrame()
 {
-    ErpFrame frame;
+    CallFrame frame;
     frame.waitCursor = false;
     return frame;
 }
@@ -53,8 +55,8 @@ struct TimePair {
 
 std::optional<TimePair> FieldTimes(const std::string& start, const std::string& finish)
 {
-    const auto s = erptimes::FromField(start);
-    const auto f = erptimes::FromField(finish);
+    const auto s = dorvane::TimeFromField(start);
+    const auto f = dorvane::TimeFromField(finish);
     if (!s || !f)
         return std::nullopt;
     return TimePair{*s, *f};
@@ -62,18 +64,18 @@ std::optional<TimePair> FieldTimes(const std::string& start, const std::string& 
 
 std::optional<TimePair> LongTimes(long start, long finish)
 {
-    const auto s = erptimes::FromLong(start);
-    const auto f = erptimes::FromLong(finish);
+    const auto s = dorvane::TimeFromLong(start);
+    const auto f = dorvane::TimeFromLong(finish);
     if (!s || !f)
         return std::nullopt;
     return TimePair{*s, *f};
 }
 
 // The planned-activity key and times, as its check and its save send them.
-std::vector<ErpArg> PlannedActivityArgs(const CPlannedActivityRecord& p, const TimePair& t)
+std::vector<Arg> PlannedActivityArgs(const CPlannedActivityRecord& p, const TimePair& t)
 {
-    return {p.Field(P::kConfiguration), p.Field(P::kActivity), ErpNumberText(p.Field(P::kActivityNumber)),
-            ErpTime(t.start), ErpTime(t.finish)};
+    return {p.Field(P::kConfiguration), p.Field(P::kActivity), NumberTextArg(p.Field(P::kActivityNumber)),
+            TimeArg(t.start), TimeArg(t.finish)};
 }
 
 }  // namespace
@@ -82,9 +84,9 @@ const char* const kErpConnectionFailedText =
     "Failed to connect to the Vesk Environment\n\n- Maybe the server has no connection.\n- Login or  Password is "
     "incorrect. \n- Host Name or Vrunner Name is incorrect.\n- Company invalid or does not exists.";
 
-namespace erptimes {
+namespace dorvane {
 
-std::optional<time32_t> FromField(const std::string& text)
+std::optional<time32_t> TimeFromField(const std::string& text)
 {
     std::size_t i = 0;
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
@@ -102,23 +104,23 @@ std::optional<time32_t> FromField(const std::string& text)
         if (value > kLimit)
             return std::nullopt;
     }
-    return FromLong(static_cast<long>(negative ? -value : value));
+    return TimeFromLong(static_cast<long>(negative ? -value : value));
 }
 
-std::optional<time32_t> FromLong(long seconds)
+std::optional<time32_t> TimeFromLong(long seconds)
 {
     if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<time32_t>(seconds);
 }
 
-}  // namespace erptimes
+}  // namespace dorvane
 
 int ErpCheckMoveToRow(const std::string& orderNumber, const std::string& engineerCode, std::string* message)
 {
-    return ErpRun(BareFrame(), [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kCheckMoveToRow, {orderNumber, engineerCode, text}) != 1)
+    return RunCall(BareFrame(), [&] {
+        TextHolder text;
+        if (Invoke(kCheckMoveToRow, {orderNumber, engineerCode, text}) != 1)
             return 0;
         *message = text.GetText();
         return 1;
@@ -128,11 +130,11 @@ int ErpCheckMoveToRow(const std::string& orderNumber, const std::string& enginee
 int ErpOrderEngineerQuery(CSessionContext context, COrderRecord order, CEmployeeRecord employee,
                           std::string engineerCode)
 {
-    return ErpRun(context, [&] {
-        ErpTextHolder unread;
+    return RunCall(context, [&] {
+        TextHolder unread;
         const std::int32_t answer =
-            ErpInvoke(kOrderEngineerQuery,
-                      {order.Field(O::kOrderNumber), employee.Field(CEmployeeRecord::kCode), engineerCode, unread});
+            Invoke(kOrderEngineerQuery,
+                   {order.Field(O::kOrderNumber), employee.Field(CEmployeeRecord::kCode), engineerCode, unread});
         return answer != 0 ? 1 : 0;
     });
 }
@@ -142,10 +144,10 @@ int ErpCheckOrder(CSessionContext context, const COrderRecord& order, std::strin
     const auto t = FieldTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(CheckFrame(context, error), [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kCheckOrder, {order.Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish),
-                                    order.Field(O::kEngineerCode), text}) != 0)
+    return RunCall(CheckFrame(context, error), [&] {
+        TextHolder text;
+        if (Invoke(kCheckOrder, {order.Field(O::kOrderNumber), TimeArg(t->start), TimeArg(t->finish),
+                                 order.Field(O::kEngineerCode), text}) != 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -157,11 +159,11 @@ int ErpSaveOrder(CSessionContext context, COrderRecord* order, const std::string
     const auto t = FieldTimes(order->Field(O::kPlannedStart), order->Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder result;
-        ErpTextHolder refusal;
-        if (ErpInvoke(kSaveOrder, {order->Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish), engineerCode,
-                                   result, refusal}) == 0) {
+    return RunCall(context, [&] {
+        TextHolder result;
+        TextHolder refusal;
+        if (Invoke(kSaveOrder, {order->Field(O::kOrderNumber), TimeArg(t->start), TimeArg(t->finish), engineerCode,
+                                result, refusal}) == 0) {
             *error = refusal.GetText();
             return 0;
         }
@@ -180,10 +182,10 @@ int ErpCheckActivity(CSessionContext context, const CActivityRecord& activity, c
     const auto t = FieldTimes(activity.Field(A::kPlannedStart), activity.Field(A::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(CheckFrame(context, error), [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kCheckActivity, {activity.Field(A::kOrderNumber), activity.Field(A::kActivityLine),
-                                       ErpTime(t->start), ErpTime(t->finish), engineerCode, text}) != 0)
+    return RunCall(CheckFrame(context, error), [&] {
+        TextHolder text;
+        if (Invoke(kCheckActivity, {activity.Field(A::kOrderNumber), activity.Field(A::kActivityLine),
+                                    TimeArg(t->start), TimeArg(t->finish), engineerCode, text}) != 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -196,12 +198,12 @@ int ErpSaveActivity(CSessionContext context, CActivityRecord* activity, const st
     const auto t = FieldTimes(activity->Field(A::kPlannedStart), activity->Field(A::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder result;
-        ErpTextHolder refusal;
-        if (ErpInvoke(kSaveActivity,
-                      {activity->Field(A::kOrderNumber), activity->Field(A::kActivityLine), ErpTime(t->start),
-                       ErpTime(t->finish), newEngineerCode, previousEngineerCode, result, refusal}) == 0) {
+    return RunCall(context, [&] {
+        TextHolder result;
+        TextHolder refusal;
+        if (Invoke(kSaveActivity,
+                   {activity->Field(A::kOrderNumber), activity->Field(A::kActivityLine), TimeArg(t->start),
+                    TimeArg(t->finish), newEngineerCode, previousEngineerCode, result, refusal}) == 0) {
             *error = refusal.GetText();
             return 0;
         }
@@ -219,11 +221,11 @@ int ErpCheckPlannedActivity(CSessionContext context, const CPlannedActivityRecor
     const auto t = FieldTimes(plannedActivity.Field(P::kPlannedStart), plannedActivity.Field(P::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(CheckFrame(context, error), [&] {
-        ErpTextHolder text;
-        std::vector<ErpArg> args = PlannedActivityArgs(plannedActivity, *t);
+    return RunCall(CheckFrame(context, error), [&] {
+        TextHolder text;
+        std::vector<Arg> args = PlannedActivityArgs(plannedActivity, *t);
         args.push_back(text);
-        if (ErpInvoke(kCheckPlannedActivity, args) == 0)
+        if (Invoke(kCheckPlannedActivity, args) == 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -235,11 +237,11 @@ int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord
     const auto t = FieldTimes(plannedActivity.Field(P::kPlannedStart), plannedActivity.Field(P::kPlannedFinish));
     if (!t)
         return 0;
-    return ErpRun(context, [&] {
-        ErpTextHolder text;
-        std::vector<ErpArg> args = PlannedActivityArgs(plannedActivity, *t);
+    return RunCall(context, [&] {
+        TextHolder text;
+        std::vector<Arg> args = PlannedActivityArgs(plannedActivity, *t);
         args.push_back(text);
-        const std::int32_t saved = ErpInvoke(kSavePlannedActivity, args);
+        const std::int32_t saved = Invoke(kSavePlannedActivity, args);
         *answer = text.GetText();
         return saved == 0 ? 1 : 0;
     });
@@ -247,9 +249,9 @@ int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord
 
 int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode)
 {
-    return ErpRun(BareFrame(), [&] {
-        ErpTextHolder line;
-        ErpInvoke(kGetOrderBoardLine, {std::string(TrimRight(orderNumber)), line});
+    return RunCall(BareFrame(), [&] {
+        TextHolder line;
+        Invoke(kGetOrderBoardLine, {std::string(TrimRight(orderNumber)), line});
         COrderRecord order;
         order.SetFromTag(line.GetText());
         const std::string& engineer = order.Field(O::kEngineerCode);
@@ -261,18 +263,18 @@ int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode
 
 int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order)
 {
-    return ErpRun(context,
-                  [&] { return ErpInvoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber)}) != 0 ? 1 : 0; });
+    return RunCall(context,
+                   [&] { return Invoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber)}) != 0 ? 1 : 0; });
 }
 
 int ErpCheckCalendar(CSessionContext context, const COrderRecord& order)
 {
-    const auto start = erptimes::FromField(order.Field(O::kPlannedStart));
+    const auto start = dorvane::TimeFromField(order.Field(O::kPlannedStart));
     if (!start)
         return 0;
-    return ErpRun(context, [&] {
-        return ErpInvoke(kCheckCalendar,
-                         {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), ErpTime(*start)}) != 0
+    return RunCall(context, [&] {
+        return Invoke(kCheckCalendar, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode), TimeArg(*start)}) !=
+                       0
                    ? 1
                    : 0;
     });
@@ -283,14 +285,14 @@ int ErpCheckObjectCalendar(CSessionContext context, const COrderRecord& order)
     const auto t = FieldTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    ErpFrame frame;
+    CallFrame frame;
     frame.context = &context;
     frame.waitCursor = false;
-    return ErpRun(frame, [&] {
-        ErpAuxHolder aux;
-        ErpTextHolder unread;
-        return ErpInvoke(kCheckObjectCalendar,
-                         {order.Field(O::kOrderNumber), ErpTime(t->start), ErpTime(t->finish), aux, unread}) != 0
+    return RunCall(frame, [&] {
+        AuxHolder aux;
+        TextHolder unread;
+        return Invoke(kCheckObjectCalendar,
+                      {order.Field(O::kOrderNumber), TimeArg(t->start), TimeArg(t->finish), aux, unread}) != 0
                    ? 1
                    : 0;
     });
@@ -298,16 +300,16 @@ int ErpCheckObjectCalendar(CSessionContext context, const COrderRecord& order)
 
 int ErpCheckOrderSkills(CSessionContext context, const COrderRecord& order)
 {
-    return ErpRun(context, [&] {
-        return ErpInvoke(kCheckOrderSkills, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) != 0 ? 1 : 0;
+    return RunCall(context, [&] {
+        return Invoke(kCheckOrderSkills, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode)}) != 0 ? 1 : 0;
     });
 }
 
 int ErpCheckActivitySkills(CSessionContext context, const CActivityRecord& activity, const std::string& engineerCode)
 {
-    return ErpRun(context, [&] {
-        return ErpInvoke(kCheckActivitySkills, {activity.Field(A::kOrderNumber),
-                                                ErpNumberText(activity.Field(A::kActivityLine)), engineerCode}) != 0
+    return RunCall(context, [&] {
+        return Invoke(kCheckActivitySkills, {activity.Field(A::kOrderNumber),
+                                             NumberTextArg(activity.Field(A::kActivityLine)), engineerCode}) != 0
                    ? 1
                    : 0;
     });
@@ -319,10 +321,9 @@ int ErpCheckOrderOverlap(CSessionContext context, const std::string& orderNumber
     const auto t = LongTimes(start, finish);
     if (!t)
         return 0;
-    return ErpRun(CheckFrame(context, error), [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kCheckOrderOverlap, {orderNumber, engineerCode, ErpTime(t->start), ErpTime(t->finish), text}) !=
-            0)
+    return RunCall(CheckFrame(context, error), [&] {
+        TextHolder text;
+        if (Invoke(kCheckOrderOverlap, {orderNumber, engineerCode, TimeArg(t->start), TimeArg(t->finish), text}) != 0)
             return 1;
         *error = text.GetText();
         return 0;
@@ -335,11 +336,11 @@ int ErpCheckActivityOverlap(CSessionContext context, const CActivityRecord& acti
     const auto t = LongTimes(start, finish);
     if (!t)
         return 0;
-    return ErpRun(CheckFrame(context, error), [&] {
-        ErpTextHolder text;
-        if (ErpInvoke(kCheckActivityOverlap,
-                      {activity.Field(A::kOrderNumber), ErpNumberText(activity.Field(A::kActivityLine)), engineerCode,
-                       ErpTime(t->start), ErpTime(t->finish), text}) != 0)
+    return RunCall(CheckFrame(context, error), [&] {
+        TextHolder text;
+        if (Invoke(kCheckActivityOverlap,
+                   {activity.Field(A::kOrderNumber), NumberTextArg(activity.Field(A::kActivityLine)), engineerCode,
+                    TimeArg(t->start), TimeArg(t->finish), text}) != 0)
             return 1;
         *error = text.GetText();
         return 0;

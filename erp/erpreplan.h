@@ -107,14 +107,14 @@ int ErpCheckActivityOverlap(CSessionContext context, const CActivityRecord& acti
                             long start, long finish, std::string* error);
 
 // Shared by the gateway's operations that send planned times.
-namespace erptimes {
+namespace dorvane {
 
 // A time kept as text in a record field: its leading digits read as the C
 // library reads them (white space, an optional sign; none give 0). No value
 // when it lies outside the 32-bit range.
-std::optional<time32_t> FromField(const std::string& text);
+std::optional<time32_t> TimeFromField(const std::string& text);
 
 // A time given as a number; no value outside the 32-bit range.
-std::optional<time32_t> FromLong(long seconds);
+std::optional<time32_t> TimeFromLong(long seconds);
 
-}  // namespace erptimes
+}  // namespace dorvane

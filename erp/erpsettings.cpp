@@ -9,6 +9,8 @@
 #include <array>
 #include <utility>
 
+using namespace dorvane;
+
 namespace {
 
 constexpr com::DISPID kDeleteUserSetting = 40;
@@ -70,7 +72,7 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t n)
 // 3; a missing number counts as 0.
 void ApplyColors(const std::string& text, CViewSettings& view)
 {
-    const std::vector<std::string> fields = ErpFields(text);
+    const std::vector<std::string> fields = AnswerFields(text);
     const auto number = [&](std::size_t n) { return static_cast<COLORREF>(StrToLong(FieldAt(fields, n))); };
     view.SetColorScheme(StrToLong(FieldAt(fields, 0)));
     for (int i = 0; i < CViewSettings::kStatusColorCount; ++i)
@@ -83,7 +85,7 @@ void ApplyColors(const std::string& text, CViewSettings& view)
 // descriptions; codes beyond the last row are dropped.
 void ApplyHatches(const std::string& text, CColorConfig& colors)
 {
-    const std::vector<std::string> codes = ErpFields(text);
+    const std::vector<std::string> codes = AnswerFields(text);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const int row = kFirstHatchRow + static_cast<int>(i);
         if (row >= CColorConfig::kRowCount)
@@ -97,7 +99,7 @@ void ApplyHatches(const std::string& text, CColorConfig& colors)
 // value for it); rows beyond the code list keep their values.
 void ApplyTimescale(CCodeList& codeList, const std::string& priorities, CColorConfig& colors)
 {
-    const std::vector<std::string> values = ErpFields(priorities);
+    const std::vector<std::string> values = AnswerFields(priorities);
     CCodeListEntry entry;
     int n = 0;
     for (bool more = codeList.GetFirst(entry); more && n < CColorConfig::kRowCount;
@@ -142,10 +144,10 @@ void ErpApplyStatusMask(std::int32_t mask, CSelection* selection)
 
 int ErpListUserSettings(CSessionContext context, CSettingList* list)
 {
-    return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpInvoke(kListUserSettings, {answer});
-        for (const std::string& record : ErpRecords(answer.GetText())) {
+    return RunCall(context, [&] {
+        TextHolder answer;
+        Invoke(kListUserSettings, {answer});
+        for (const std::string& record : AnswerRecords(answer.GetText())) {
             CSettingPair pair;
             pair.Parse(record.c_str());
             list->Add(pair);
@@ -157,15 +159,15 @@ int ErpListUserSettings(CSessionContext context, CSettingList* list)
 int ErpLoadUserSetting(CSessionContext* context)
 {
     const time32_t loadTime = CurrentTime();
-    return ErpRun(*context, [&] {
+    return RunCall(*context, [&] {
         CCodeList codeList;
         if (!ErpLoadCodeList(*context, &codeList))
             return 0;
 
-        ErpTextHolder description, serviceCenter, serviceArea, employeeFrom, employeeTo, configurationFrom,
+        TextHolder description, serviceCenter, serviceArea, employeeFrom, employeeTo, configurationFrom,
             configurationTo, hatches, priorities, colors;
-        ErpNumberHolder dataView, timeView, beginDate, endDate, fromTime, toTime, statusMask;
-        const std::int32_t found = ErpInvoke(
+        NumberHolder dataView, timeView, beginDate, endDate, fromTime, toTime, statusMask;
+        const std::int32_t found = Invoke(
             kLoadUserSetting, {context->m_loginInfo.GetSettingCodeBuffer(), description, dataView, timeView, beginDate,
                                endDate, serviceCenter, serviceArea, employeeFrom, employeeTo, fromTime, toTime,
                                configurationFrom, configurationTo, statusMask, hatches, priorities, colors});
@@ -212,41 +214,41 @@ int ErpSaveUserSetting(CSessionContext context)
     if (std::string(login.GetSettingDescriptionBuffer()).empty())
         login.SetSettingDescription(login.GetSettingCodeBuffer());
 
-    return ErpRun(context, [&] {
+    return RunCall(context, [&] {
         time32_t fromTime = 0, toTime = 0;
         s.GetFromTime(&fromTime);
         s.GetToTime(&toTime);
-        std::vector<ErpArg> args{login.GetSettingCodeBuffer(),
-                                 login.GetSettingDescriptionBuffer(),
-                                 ErpI4(view.DataView()),
-                                 ErpI4(view.TimeView()),
-                                 ErpTime(view.BeginDate()),
-                                 ErpTime(view.EndDate()),
-                                 s.GetServiceCenterBuffer(),
-                                 s.GetServiceAreaBuffer(),
-                                 s.GetEmployeeFromBuffer(),
-                                 s.GetEmployeeToBuffer(),
-                                 ErpTime(fromTime),
-                                 ErpTime(toTime),
-                                 s.GetConfigurationFromBuffer(),
-                                 s.GetConfigurationToBuffer(),
-                                 ErpI4(ErpStatusMask(s))};
+        std::vector<Arg> args{login.GetSettingCodeBuffer(),
+                              login.GetSettingDescriptionBuffer(),
+                              I4Arg(view.DataView()),
+                              I4Arg(view.TimeView()),
+                              TimeArg(view.BeginDate()),
+                              TimeArg(view.EndDate()),
+                              s.GetServiceCenterBuffer(),
+                              s.GetServiceAreaBuffer(),
+                              s.GetEmployeeFromBuffer(),
+                              s.GetEmployeeToBuffer(),
+                              TimeArg(fromTime),
+                              TimeArg(toTime),
+                              s.GetConfigurationFromBuffer(),
+                              s.GetConfigurationToBuffer(),
+                              I4Arg(ErpStatusMask(s))};
         for (int row = kFirstHatchRow; row < kFirstHatchRow + kStoredHatchRows; ++row)
-            args.push_back(ErpNumberText(colors.GetHatchCodeBuffer(row)));
+            args.push_back(NumberTextArg(colors.GetHatchCodeBuffer(row)));
         for (int row = 0; row < CColorConfig::kRowCount; ++row)
-            args.push_back(ErpI4(EncodePriority(colors.GetTimescalePriority(row))));
-        args.push_back(ErpI4(view.GetColorScheme()));
+            args.push_back(I4Arg(EncodePriority(colors.GetTimescalePriority(row))));
+        args.push_back(I4Arg(view.GetColorScheme()));
         for (int i = 0; i < CViewSettings::kStatusColorCount; ++i) {
             COLORREF color = 0;
             view.GetStatusColor(i, &color);
-            args.push_back(ErpI4(static_cast<std::int32_t>(color)));
+            args.push_back(I4Arg(static_cast<std::int32_t>(color)));
         }
         for (int i = 0; i < CViewSettings::kBackgroundColorCount; ++i) {
             COLORREF color = 0;
             view.GetBackgroundColor(i, &color);
-            args.push_back(ErpI4(static_cast<std::int32_t>(color)));
+            args.push_back(I4Arg(static_cast<std::int32_t>(color)));
         }
-        if (ErpInvoke(kSaveUserSetting, args) == 0)
+        if (Invoke(kSaveUserSetting, args) == 0)
             return 0;
         IniWriteLoginSettings(kLoginSettingsFileName, login);
         return 1;
@@ -255,7 +257,6 @@ int ErpSaveUserSetting(CSessionContext context)
 
 int ErpDeleteUserSetting(CSessionContext context)
 {
-    return ErpRun(context, [&] {
-        return ErpInvoke(kDeleteUserSetting, {context.m_loginInfo.GetSettingCodeBuffer()}) != 0 ? 1 : 0;
-    });
+    return RunCall(
+        context, [&] { return Invoke(kDeleteUserSetting, {context.m_loginInfo.GetSettingCodeBuffer()}) != 0 ? 1 : 0; });
 }

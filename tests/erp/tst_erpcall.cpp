@@ -13,6 +13,7 @@
 #include <new>
 
 using fixtures::ErpObject;
+using namespace dorvane;
 
 namespace {
 
@@ -24,13 +25,13 @@ constexpr com::DISPID kDetail = 4713;
 // then a second holder is read.
 int TestRead(CSessionContext context, std::vector<std::string>* out, std::string* note)
 {
-    return ErpRun(context, [&] {
-        ErpTextHolder answer;
-        ErpNumberHolder count;
-        ErpTextHolder remark;
-        ErpInvoke(kRead, {"K 1 ", ErpNumberText(" -12abc"), ErpNumberText("abc"), ErpTime(1700000000), ErpFlag(2),
-                          ErpFlag(0), answer, count, remark});
-        for (const std::string& record : ErpRecords(answer.GetText()))
+    return RunCall(context, [&] {
+        TextHolder answer;
+        NumberHolder count;
+        TextHolder remark;
+        Invoke(kRead, {"K 1 ", NumberTextArg(" -12abc"), NumberTextArg("abc"), TimeArg(1700000000), FlagArg(2),
+                       FlagArg(0), answer, count, remark});
+        for (const std::string& record : AnswerRecords(answer.GetText()))
             out->push_back(record);
         *note = remark.GetText();
         return 1;
@@ -61,37 +62,37 @@ struct RowList {
 // A paged list: flag; key (code, or code and line as a number); T never
 // read; N more; BSTR centre; T answer. Records are "code 0x02 line"; each
 // takes one detail call with its code.
-int TestLoadList(CSessionContext context, RowList* list, ErpListOptions options, bool clearFirst, bool twoPartKey,
+int TestLoadList(CSessionContext context, RowList* list, ListOptions options, bool clearFirst, bool twoPartKey,
                  std::int32_t* count = nullptr)
 {
     const auto body = [&] {
-        ErpTextHolder unread;
-        ErpNumberHolder more;
-        ErpTextHolder answer;
-        ErpPage page;
+        TextHolder unread;
+        NumberHolder more;
+        TextHolder answer;
+        Page page;
         page.method = kList;
-        page.key = twoPartKey ? ErpKey{"", ErpI4(0)} : ErpKey{""};
+        page.key = twoPartKey ? PageKey{"", I4Arg(0)} : PageKey{""};
         page.args = {unread, more, "NORTH", answer};
         page.answer = &answer;
         page.more = &more;
         page.lastAnswer = count;
-        return ErpPagedList<Row>(
+        return PagedList<Row>(
             page, list, options,
             [](Row& r, const std::string& text) {
-                const std::vector<std::string> fields = ErpFields(text);
+                const std::vector<std::string> fields = AnswerFields(text);
                 r.code = fields.size() > 0 ? fields[0] : "";
                 r.line = fields.size() > 1 ? fields[1] : "";
             },
             [&](const Row& r) {
-                return twoPartKey ? ErpKey{r.code, ErpNumberText(r.line)} : ErpKey{r.code};
+                return twoPartKey ? PageKey{r.code, NumberTextArg(r.line)} : PageKey{r.code};
             },
             [](Row& r) {
-                ErpTextHolder detail;
-                ErpInvoke(kDetail, {r.code, detail});
+                TextHolder detail;
+                Invoke(kDetail, {r.code, detail});
                 r.detail = detail.GetText();
             });
     };
-    return clearFirst ? ErpRunList(context, list, body) : ErpRun(context, body);
+    return clearFirst ? RunListCall(context, list, body) : RunCall(context, body);
 }
 
 }  // namespace
@@ -202,26 +203,26 @@ void TestErpCall::frameFailureResultAndHook()
     erp.on(kRead).fail(com::E_FAIL);
 
     std::string error;
-    ErpFrame frame;
+    CallFrame frame;
     frame.waitCursor = false;
     frame.failureResult = 1;
     frame.onFailure = [&] { error = "connection lost"; };
-    QCOMPARE(ErpRun(frame, [] { return ErpInvoke(kRead, {}) == 5 ? 1 : 0; }), 1);
+    QCOMPARE(RunCall(frame, [] { return Invoke(kRead, {}) == 5 ? 1 : 0; }), 1);
     QCOMPARE(error, std::string("connection lost"));
     QVERIFY(erp.dispids() == std::vector<com::DISPID>{kRead});  // no company call without a context
 
     // Failures that are no automation failures end the same way.
-    QCOMPARE(ErpRun(erptest::Context(), []() -> int { throw std::bad_alloc(); }), 0);
-    QCOMPARE(ErpRun(erptest::Context(), []() -> int { throw 17; }), 0);
+    QCOMPARE(RunCall(erptest::Context(), []() -> int { throw std::bad_alloc(); }), 0);
+    QCOMPARE(RunCall(erptest::Context(), []() -> int { throw 17; }), 0);
 }
 
 void TestErpCall::fieldsKeepTheirPlaces()
 {
-    QCOMPARE(ErpFields("A1\x01North\x02\x02"
-                       "East\x01"),
+    QCOMPARE(AnswerFields("A1\x01North\x02\x02"
+                          "East\x01"),
              (std::vector<std::string>{"A1", "North", "", "East"}));
-    QCOMPARE(ErpFields(""), std::vector<std::string>{});
-    QCOMPARE(ErpRecords("\x01\x01"), std::vector<std::string>{});
+    QCOMPARE(AnswerFields(""), std::vector<std::string>{});
+    QCOMPARE(AnswerRecords("\x01\x01"), std::vector<std::string>{});
 }
 
 void TestErpCall::pagingRounds_data()
@@ -268,9 +269,9 @@ void TestErpCall::pagingRounds()
     RowList list;
     list.AddTail(Row{"Z9", "", ""});
     std::int32_t count = 0;
-    QCOMPARE(TestLoadList(erptest::Context(), &list, {head ? ErpInsert::Head : ErpInsert::Tail}, clearFirst, twoPartKey,
-                          &count),
-             1);
+    QCOMPARE(
+        TestLoadList(erptest::Context(), &list, {head ? Insert::Head : Insert::Tail}, clearFirst, twoPartKey, &count),
+        1);
 
     QCOMPARE(list.codes(), codes);
     QCOMPARE(list.rows.at(clearFirst ? 0 : 1).detail, std::string("detail"));
