@@ -10,6 +10,7 @@
 #include "app/progressdlg.h"
 #include "erp/erpreplan.h"
 #include "platform/afx/strings.h"
+#include "platform/afx/wnd.h"
 #include "res/resource.h"
 
 #include <vector>
@@ -351,6 +352,9 @@ public:
         if (QWidget* board = m_view.GetBoardWidget())
             board->setEnabled(true);
         m_view.m_bReplanRunning = false;
+        // The updates that ran meanwhile left the commands disabled; they
+        // follow the window again now, without waiting for input.
+        afx::RequestIdleUpdate();
     }
     ReplanRunning(const ReplanRunning&) = delete;
     ReplanRunning& operator=(const ReplanRunning&) = delete;

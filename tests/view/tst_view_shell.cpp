@@ -144,6 +144,23 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QVERIFY(reload != nullptr);
     QTRY_VERIFY(reload->isEnabled());
 
+    // The same after a re-plan, whose question took the input that would
+    // have refreshed the toolbar while the window's commands were held.
+    {
+        afx::MessageBoxHook scripted = afx::SetMessageBoxHook([main](const afx::MessageBoxRequest&) {
+            main->UpdateCommandUI();
+            return IDNO;
+        });
+        QVERIFY(firstView->GetBoardWidget()->model().blockCount() > 0);
+        int block = 0;
+        short unused = 0;
+        firstView->OnBlockMoving(&block, &unused, &unused);
+        firstView->OnBlockMoved(&block);
+        QVERIFY(!reload->isEnabled());
+        afx::SetMessageBoxHook(std::move(scripted));
+    }
+    QTRY_VERIFY(reload->isEnabled());
+
     main->MDIActivate(second);
     QCOMPARE(pane->text(), QString("Company: 200"));
     QVERIFY(main->ExecuteCommand(ID_RESOURCES_ORDERS_BY_CONFIGURATION));
