@@ -82,6 +82,11 @@ inline QStringList Clipped(QWidget* page, int index)
         if (!page->rect().contains(inPage) ||
             (wanted.isValid() && (w->width() < wanted.width() || w->height() < wanted.height())))
             clipped << QString("page %1: %2 %3").arg(index).arg(w->metaObject()->className(), w->objectName());
+        // A box too narrow for what it shows cuts the planner's text off.
+        else if (auto* edit = qobject_cast<QLineEdit*>(w);
+                 edit != nullptr &&
+                 edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width() - 4)
+            clipped << QString("page %1: %2 cuts \"%3\"").arg(index).arg(edit->objectName(), edit->text());
     }
     return clipped;
 }

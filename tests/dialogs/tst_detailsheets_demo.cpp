@@ -113,6 +113,7 @@ void TestDetailSheetsDemo::ShowsAsSpecified(const Record& r, const std::vector<E
     const SheetView view = ShowAndRead<Holder>(r);
     QVERIFY2(view.scriptDone, view.scriptReport.c_str());
     QCOMPARE(view.answer, 1);
+    QVERIFY2(view.clipped.isEmpty(), qPrintable(view.clipped.join('\n')));
     CompareWithSpec(view, spec, r);
     QVERIFY2(FilledBoxes(spec, r) * 2 > static_cast<int>(spec.size()), "the demo record leaves most boxes empty");
 }
