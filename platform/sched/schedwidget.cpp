@@ -127,6 +127,14 @@ void SchedWidget::ensureLayout() const
         return;
     m_layoutDirty = false;
     Layout& l = m_layout;
+    // A change of scale keeps the time in the middle of the bar area where
+    // it was, as a zoom would; the scroll position alone would land on
+    // quite another day.
+    const int barWidth = std::max(1, viewport()->width() - kResourceWidth);
+    const double oldPps = l.pps;
+    const double middleSeconds = oldPps > 0 ? (horizontalScrollBar()->value() + barWidth / 2.0) / oldPps : 0;
+    const bool sameStart = l.start == m_model.rangeStart();
+    l.start = m_model.rangeStart();
     l.pps = cellWidth() / NominalUnitSeconds(m_model.scale().lower.unit);
     l.contentWidth = static_cast<double>(m_model.rangeEnd() - m_model.rangeStart()) * l.pps;
     const int rows = m_model.rowCount();
@@ -144,6 +152,9 @@ void SchedWidget::ensureLayout() const
     const int lines = 1 + static_cast<int>(std::count(heading.begin(), heading.end(), '\n'));
     l.headerHeight = std::max(2 * kTierHeight, lines * 15 + 8);
     updateScrollBars();
+    if (oldPps > 0 && sameStart && l.pps != oldPps)
+        horizontalScrollBar()->setValue(
+            static_cast<int>(std::clamp(middleSeconds * l.pps - barWidth / 2.0, 0.0, double(kMaxContentExtent))));
 
     const TimeScale& ts = m_model.scale();
     if (ts.hasCurrent && (!m_seenHasCurrent || ts.current != m_seenCurrent)) {

@@ -135,7 +135,8 @@ private:
 
     // Where things are on screen, brought up to date before use.
     struct Layout {
-        double pps = 0;  // pixels per second
+        double pps = 0;          // pixels per second
+        LocalSeconds start = 0;  // the range start the scroll position counts from
         double contentWidth = 0;
         std::vector<int> rowTop;  // content y of each row, plus the total at the end
         int headerHeight = 2 * kTierHeight;

@@ -167,6 +167,7 @@ private slots:
     void dateTimeTexts();
     void countsAddAndDropAtTheEnd();
     void clearKeepsScaleDatesAndColours();
+    void scaleChangeKeepsTheTimeInView();
     void propertiesReadBack_data();
     void propertiesReadBack();
     void refusedCalls_data();
@@ -255,6 +256,27 @@ void TestSched::countsAddAndDropAtTheEnd()
     b.call(dispid::RowCount, {I2(1)});
     QCOMPARE(b.number(dispid::BlockRow, 1), -1);
     QCOMPARE(b.text(dispid::RowKey, 0), std::string("E1"));
+}
+
+void TestSched::scaleChangeKeepsTheTimeInView()
+{
+    // Switching days to hours and back keeps the time in the middle of the
+    // board where it was, not the scroll position's pixels.
+    Board b;
+    b.addRow("A", "E1");
+    b.call(dispid::UpperTierUnit, {I2(0), I2(UnitWeek)});
+    b.call(dispid::LowerTierUnit, {I2(0), I2(UnitDay)});
+    const LocalSeconds noon = *ParseDateTime("2024-03-20 12:00:00");
+    b.w.scrollToTime(noon);
+    const double middle = b.w.viewport()->width() / 2.0 + 85;
+    const LocalSeconds before = b.w.timeAtX(middle);
+    QVERIFY(std::abs(before - noon) < 7 * 86400);
+    b.call(dispid::UpperTierUnit, {I2(0), I2(UnitDay)});
+    b.call(dispid::LowerTierUnit, {I2(0), I2(UnitHour)});
+    QVERIFY2(std::abs(b.w.timeAtX(middle) - before) <= 3600, qPrintable(QString::number(b.w.timeAtX(middle) - before)));
+    b.call(dispid::UpperTierUnit, {I2(0), I2(UnitWeek)});
+    b.call(dispid::LowerTierUnit, {I2(0), I2(UnitDay)});
+    QVERIFY(std::abs(b.w.timeAtX(middle) - before) <= 86400);
 }
 
 void TestSched::clearKeepsScaleDatesAndColours()
