@@ -169,7 +169,7 @@ protected:
     void AddActivityProgressBlock(int row, const CActivityRecord& activity);
 
 private:
-    template <class Spec> int RunLoad(const CSessionContext& context, const Spec& spec);
+    template <class Kind> int RunLoad(const CSessionContext& context, const Kind& kind);
     // Gives the current row the tint of a row whose items were not read.
     void MarkCurrentRowUnread(const std::string& name, const std::string& code);
     // Every attribute of a row, as the board gives it.

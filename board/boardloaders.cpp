@@ -165,7 +165,7 @@ struct PlannedActivitiesOfConfigurations : ConfigurationRows {
 
 }  // namespace
 
-template <class Spec> int CBoardControl::RunLoad(const CSessionContext& context, const Spec& spec)
+template <class Kind> int CBoardControl::RunLoad(const CSessionContext& context, const Kind& kind)
 {
     AfxBeginWaitCursor();
     m_context = context;
@@ -174,26 +174,26 @@ template <class Spec> int CBoardControl::RunLoad(const CSessionContext& context,
         CProgress progress;
         std::string code;
         try {
-            Clear(spec.heading);
-            typename Spec::RowList rows;
-            outcome.rowsFailed = Spec::LoadRows(m_context, &rows) != 1;
-            progress.Start(rows.GetCount(), 1, spec.firstText);
+            Clear(kind.heading);
+            typename Kind::RowList rows;
+            outcome.rowsFailed = Kind::LoadRows(m_context, &rows) != 1;
+            progress.Start(rows.GetCount(), 1, kind.firstText);
             for (const auto& row : rows) {
                 code = row.Field(0);
-                if (!progress.Step(StepText(spec.stepFormat, code))) {
+                if (!progress.Step(StepText(kind.stepFormat, code))) {
                     break;
                 }
-                Spec::AddRow(*this, row);
-                if (!Spec::LoadAndAdd(*this, m_context, row)) {
+                Kind::AddRow(*this, row);
+                if (!Kind::LoadAndAdd(*this, m_context, row)) {
                     outcome.unread.push_back(code);
-                    MarkCurrentRowUnread(Spec::NameOf(row), code);
+                    MarkCurrentRowUnread(Kind::NameOf(row), code);
                 }
             }
         } catch (const std::exception&) {
             outcome.stopped = true;
             outcome.stoppedAt = code;
         }
-        if (Spec::kConfigurations) {
+        if (Kind::kConfigurations) {
             AfxRestoreWaitCursor();
         }
         try {

@@ -4,8 +4,8 @@
 // every page against what the sheets' design says it shows, the display
 // rules at their edges, the skills list, nothing editable, nothing clipped
 // and nothing left behind once a sheet is closed.
+#include "sheetexpectations.h"
 #include "sheetreader.h"
-#include "sheetspecs.h"
 
 #include "dialogs/activitysheet.h"
 #include "dialogs/configurationsheet.h"
@@ -34,12 +34,12 @@ enum Kind { OrderSheet, ActivitySheet, PlannedSheet, ConfigurationSheet, Enginee
 // other: texts "<prefix><field>", times a minute apart, dates a day apart,
 // a known status, check fields on and off by turns (on as "2" where any
 // non-zero number ticks the box).
-template <class Record> Record DistinctRecord(const char* prefix, const std::vector<Expect>& spec)
+template <class Record> Record DistinctRecord(const char* prefix, const std::vector<Expect>& table)
 {
     Record r;
     for (int k = 0; k < Record::kFieldCount; ++k)
         r.SetField(k, prefix + std::to_string(k));
-    for (const Expect& e : spec) {
+    for (const Expect& e : table) {
         const int k = e.field;
         switch (e.rule) {
         case Time: r.SetField(k, std::to_string(kTime + 60 * k)); break;
@@ -109,16 +109,16 @@ void TestDetailSheets::cleanupTestCase()
 }
 
 // Shows a distinct record of the kind with the overrides, and checks what
-// the sheet shows against the spec.
+// the sheet shows against its table.
 SheetView TestDetailSheets::Show(Kind kind, const QStringList& overrides)
 {
-    const auto run = [&overrides](auto* holder, auto record, const std::vector<Expect>& spec, const char* prefix) {
+    const auto run = [&overrides](auto* holder, auto record, const std::vector<Expect>& table, const char* prefix) {
         using Holder = std::remove_pointer_t<decltype(holder)>;
         using Record = decltype(record);
-        Record r = DistinctRecord<Record>(prefix, spec);
+        Record r = DistinctRecord<Record>(prefix, table);
         Apply(r, overrides);
         SheetView view = ShowAndRead<Holder>(r);
-        CompareWithSpec(view, spec, r);
+        CompareWithTable(view, table, r);
         return view;
     };
     switch (kind) {

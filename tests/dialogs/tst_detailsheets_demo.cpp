@@ -2,7 +2,7 @@
 // the ERP server on a demo database as the board window reads them before
 // it shows a sheet: every box of every page shows what the sheets' design
 // says for that record.
-#include "sheetspecs.h"
+#include "sheetexpectations.h"
 
 #include "dialogs/activitysheet.h"
 #include "dialogs/configurationsheet.h"
@@ -40,12 +40,12 @@ CSessionContext PlannerContext()
     return c;
 }
 
-// How many of the spec's boxes with a field of their own show something:
+// How many of the table's boxes with a field of their own show something:
 // a demo record that leaves most of them empty would prove little.
-template <class Record> int FilledBoxes(const std::vector<Expect>& spec, const Record& r)
+template <class Record> int FilledBoxes(const std::vector<Expect>& table, const Record& r)
 {
     int filled = 0;
-    for (const Expect& e : spec) {
+    for (const Expect& e : table) {
         const QString shown = Expected(e, r);
         filled += !shown.isEmpty() && shown != "[ ]" && shown != "[]";
     }
@@ -68,7 +68,7 @@ private slots:
     void engineer();
 
 private:
-    template <class Holder, class Record> void ShowsAsSpecified(const Record& r, const std::vector<Expect>& spec);
+    template <class Holder, class Record> void ShowsAsSpecified(const Record& r, const std::vector<Expect>& table);
 
     fixtures::ZoneAndClock m_time{fixtures::kCentralEurope, kNow};
     fixtures::EnvironmentGuard m_locale{"LC_ALL", "C"};
@@ -108,14 +108,14 @@ void TestDetailSheetsDemo::cleanupTestCase()
 }
 
 template <class Holder, class Record>
-void TestDetailSheetsDemo::ShowsAsSpecified(const Record& r, const std::vector<Expect>& spec)
+void TestDetailSheetsDemo::ShowsAsSpecified(const Record& r, const std::vector<Expect>& table)
 {
     const SheetView view = ShowAndRead<Holder>(r);
     QVERIFY2(view.scriptDone, view.scriptReport.c_str());
     QCOMPARE(view.answer, 1);
     QVERIFY2(view.clipped.isEmpty(), qPrintable(view.clipped.join('\n')));
-    CompareWithSpec(view, spec, r);
-    QVERIFY2(FilledBoxes(spec, r) * 2 > static_cast<int>(spec.size()), "the demo record leaves most boxes empty");
+    CompareWithTable(view, table, r);
+    QVERIFY2(FilledBoxes(table, r) * 2 > static_cast<int>(table.size()), "the demo record leaves most boxes empty");
 }
 
 void TestDetailSheetsDemo::order()

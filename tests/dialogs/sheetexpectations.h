@@ -330,13 +330,13 @@ inline QString Shown(const Control& c)
     return c.check >= 0 ? (c.check ? "[x]" : "[ ]") : c.text;
 }
 
-// Every box of the spec shows what it should, can't be edited, and a box
-// without a field is empty and disabled; no page has a control the spec
+// Every box of the table shows what it should, can't be edited, and a box
+// without a field is empty and disabled; no page has a control the table
 // does not know (the skills list aside).
-template <class Record> void CompareWithSpec(const SheetView& view, const std::vector<Expect>& spec, const Record& r)
+template <class Record> void CompareWithTable(const SheetView& view, const std::vector<Expect>& table, const Record& r)
 {
     std::vector<std::set<int>> known(view.pages.size());
-    for (const Expect& e : spec) {
+    for (const Expect& e : table) {
         const QString where = QString("page %1, control %2").arg(e.page).arg(e.control);
         QVERIFY2(e.page < static_cast<int>(view.pages.size()), qPrintable(where));
         const auto& page = view.pages[static_cast<std::size_t>(e.page)];
@@ -360,7 +360,7 @@ template <class Record> void CompareWithSpec(const SheetView& view, const std::v
         for (const auto& [id, c] : view.pages[p]) {
             if (c.className != "QTreeWidget")
                 QVERIFY2(known[p].count(id),
-                         qPrintable(QString("page %1 has control %2 unknown to the spec").arg(p).arg(id)));
+                         qPrintable(QString("page %1 has control %2 that its table does not know").arg(p).arg(id)));
         }
     }
 }
