@@ -61,8 +61,8 @@ void SetHelpFilePath(const std::string& path)
 
 void InstallErpHooks()
 {
-    SetErpWaitCursorHooks([] { AfxBeginWaitCursor(); }, [] { AfxEndWaitCursor(); });
-    SetErpMessageBoxHook(
+    dorvane::SetWaitCursorHooks([] { AfxBeginWaitCursor(); }, [] { AfxEndWaitCursor(); });
+    dorvane::SetGatewayMessageHook(
         [](const std::string& text, const std::string& caption) { MessageBox(nullptr, text, caption, MB_OK); });
 }
 

@@ -287,7 +287,7 @@ int RunOneSize(int engineers, const std::string& keep)
 
         setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
         erpserver::RegisterClasses();
-        com::RegisterClass(erpclsid::Framework, [] {
+        com::RegisterClass(dorvane::erpclass::Framework, [] {
             return com::Ptr<com::IUnknown>(
                 com::MakeObject<TimedFramework>(com::Ptr<com::IDispatch>(com::MakeObject<erpserver::CErpFramework>())));
         });

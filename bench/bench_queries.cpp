@@ -258,7 +258,7 @@ int RunRoads(const std::string& path, int rounds)
     const long rssStart = bench::StatusKb("VmRSS:");
     setenv("DORVANE_ERP_DATABASE", path.c_str(), 1);
     erpserver::RegisterClasses();
-    com::RegisterClass(erpclsid::Framework, [] {
+    com::RegisterClass(dorvane::erpclass::Framework, [] {
         return com::Ptr<com::IUnknown>(
             com::MakeObject<CountingFramework>(com::Ptr<com::IDispatch>(com::MakeObject<erpserver::CErpFramework>())));
     });

@@ -40,7 +40,7 @@ com::Ptr<com::IDispatch> CreateErpObject(const char* clsid)
     return com::Ptr<com::IDispatch>::adopt(static_cast<com::IDispatch*>(dispatch));
 }
 
-TextHolder::TextHolder() : Holder(erpclsid::TextHolder) {}
+TextHolder::TextHolder() : Holder(dorvane::erpclass::TextHolder) {}
 
 std::string TextHolder::GetText() const
 {
@@ -52,14 +52,14 @@ void TextHolder::SetText(const std::string& text) const
     com::Call(get(), kSetText, {com::Variant::BStr(text)}, com::VT_BOOL);
 }
 
-NumberHolder::NumberHolder() : Holder(erpclsid::NumberHolder) {}
+NumberHolder::NumberHolder() : Holder(dorvane::erpclass::NumberHolder) {}
 
 std::int32_t NumberHolder::GetValue() const
 {
     return com::Call(get(), kGetValue, {}, com::VT_I4).i4();
 }
 
-AuxHolder::AuxHolder() : Holder(erpclsid::AuxHolder) {}
+AuxHolder::AuxHolder() : Holder(dorvane::erpclass::AuxHolder) {}
 
 Arg NumberTextArg(const std::string& text)
 {

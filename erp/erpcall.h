@@ -165,7 +165,7 @@ void Failed(const CallFrame& frame) noexcept;
 // Runs body (int()) in the frame; see the top of this file.
 template <class Body> int RunCall(const CallFrame& frame, Body&& body) noexcept
 {
-    CErpWaitCursor wait(frame.waitCursor);
+    dorvane::WaitCursor wait(frame.waitCursor);
     try {
         if (frame.context)
             detail::SendCompany(*frame.context);

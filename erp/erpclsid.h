@@ -2,7 +2,7 @@
 // its classes under these ids; the gateway creates its objects by them.
 #pragma once
 
-namespace erpclsid {
+namespace dorvane::erpclass {
 
 inline constexpr const char* Session = "Erp.Session";
 inline constexpr const char* Framework = "Erp.Framework";
@@ -10,4 +10,4 @@ inline constexpr const char* TextHolder = "Erp.TextHolder";
 inline constexpr const char* NumberHolder = "Erp.NumberHolder";
 inline constexpr const char* AuxHolder = "Erp.AuxHolder";
 
-}  // namespace erpclsid
+}  // namespace dorvane::erpclass

@@ -117,12 +117,12 @@ int ErpConnectLogin(CLoginInfo& login)
     std::string reason;
     try {
         g_erpSession = nullptr;
-        g_erpSession = CreateErpObject(erpclsid::Session);
+        g_erpSession = CreateErpObject(dorvane::erpclass::Session);
         Login(login);
         loggedIn = true;
         RequireTrue(com::Call(g_erpSession.get(), kOpen, {}, com::VT_BOOL));
         g_erpFramework = nullptr;
-        g_erpFramework = CreateErpObject(erpclsid::Framework);
+        g_erpFramework = CreateErpObject(dorvane::erpclass::Framework);
         RequireTrue(com::Call(g_erpFramework.get(), kAttach, {com::Variant::Dispatch(g_erpSession)}, com::VT_BOOL));
         return 1;
     } catch (const com::ComError& e) {
@@ -136,7 +136,8 @@ int ErpConnectLogin(CLoginInfo& login)
     // Nothing of a failed connection stays behind: a session that logged in
     // is logged off again, and this call's initialisation is balanced.
     LogOffAndRelease(loggedIn);
-    ErpMessageBox(reason.empty() ? "Not connected to framework" : "Not connected to framework\n\n" + reason, "Login");
+    dorvane::ShowGatewayMessage(
+        reason.empty() ? "Not connected to framework" : "Not connected to framework\n\n" + reason, "Login");
     return 0;
 }
 

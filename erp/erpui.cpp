@@ -3,22 +3,24 @@
 #include <cstdio>
 #include <utility>
 
+namespace dorvane {
+
 namespace {
 
 int g_waitDepth = 0;
 std::function<void()> g_beginWait;
 std::function<void()> g_endWait;
-ErpMessageBoxHook g_messageBox;
+GatewayMessageHook g_messageBox;
 
 }  // namespace
 
-void SetErpWaitCursorHooks(std::function<void()> begin, std::function<void()> end)
+void SetWaitCursorHooks(std::function<void()> begin, std::function<void()> end)
 {
     g_beginWait = std::move(begin);
     g_endWait = std::move(end);
 }
 
-void ErpBeginWaitCursor()
+void BeginWaitCursor()
 {
     if (g_beginWait)
         g_beginWait();
@@ -26,7 +28,7 @@ void ErpBeginWaitCursor()
         ++g_waitDepth;
 }
 
-void ErpEndWaitCursor()
+void EndWaitCursor()
 {
     if (g_endWait)
         g_endWait();
@@ -34,20 +36,22 @@ void ErpEndWaitCursor()
         --g_waitDepth;
 }
 
-int ErpWaitCursorDepth()
+int WaitCursorDepth()
 {
     return g_waitDepth;
 }
 
-void SetErpMessageBoxHook(ErpMessageBoxHook hook)
+void SetGatewayMessageHook(GatewayMessageHook hook)
 {
     g_messageBox = std::move(hook);
 }
 
-void ErpMessageBox(const std::string& text, const std::string& caption)
+void ShowGatewayMessage(const std::string& text, const std::string& caption)
 {
     if (g_messageBox)
         g_messageBox(text, caption);
     else
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
+
+}  // namespace dorvane

@@ -7,37 +7,41 @@
 #include <functional>
 #include <string>
 
+namespace dorvane {
+
 // Installs the begin/end pair of the wait cursor. Empty functions restore
-// the default: a plain nesting counter (ErpWaitCursorDepth).
-void SetErpWaitCursorHooks(std::function<void()> begin, std::function<void()> end);
-void ErpBeginWaitCursor();
-void ErpEndWaitCursor();
+// the default: a plain nesting counter (WaitCursorDepth).
+void SetWaitCursorHooks(std::function<void()> begin, std::function<void()> end);
+void BeginWaitCursor();
+void EndWaitCursor();
 // Nesting depth of the default counter (0 when no wait cursor is shown).
-int ErpWaitCursorDepth();
+int WaitCursorDepth();
 
 // Shows the wait cursor for its lifetime; an inactive guard does nothing.
-class CErpWaitCursor {
+class WaitCursor {
 public:
-    explicit CErpWaitCursor(bool active = true) : m_active(active)
+    explicit WaitCursor(bool active = true) : m_active(active)
     {
         if (m_active)
-            ErpBeginWaitCursor();
+            BeginWaitCursor();
     }
-    ~CErpWaitCursor()
+    ~WaitCursor()
     {
         if (m_active)
-            ErpEndWaitCursor();
+            EndWaitCursor();
     }
-    CErpWaitCursor(const CErpWaitCursor&) = delete;
-    CErpWaitCursor& operator=(const CErpWaitCursor&) = delete;
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
     bool m_active;
 };
 
 // A message box without owner, with an OK button: text and caption.
-using ErpMessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
+using GatewayMessageHook = std::function<void(const std::string& text, const std::string& caption)>;
 // Installs the hook; an empty hook restores the default, which writes
 // "caption: text" to standard error.
-void SetErpMessageBoxHook(ErpMessageBoxHook hook);
-void ErpMessageBox(const std::string& text, const std::string& caption);
+void SetGatewayMessageHook(GatewayMessageHook hook);
+void ShowGatewayMessage(const std::string& text, const std::string& caption);
+
+}  // namespace dorvane

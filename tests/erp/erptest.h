@@ -87,10 +87,10 @@ class MessageBoxRecorder {
 public:
     MessageBoxRecorder()
     {
-        SetErpMessageBoxHook(
+        dorvane::SetGatewayMessageHook(
             [this](const std::string& text, const std::string& caption) { boxes.emplace_back(text, caption); });
     }
-    ~MessageBoxRecorder() { SetErpMessageBoxHook(nullptr); }
+    ~MessageBoxRecorder() { dorvane::SetGatewayMessageHook(nullptr); }
     std::vector<std::pair<std::string, std::string>> boxes;
 };
 

@@ -87,7 +87,7 @@ private slots:
 
 void TestErpBoardQueries::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpBoardQueries::listArguments_data()
@@ -268,7 +268,7 @@ void TestErpBoardQueries::plannedActivityReadFailureStopsTheList()
     QCOMPARE(ErpLoadPlannedActivitiesOfConfiguration(erptest::Context(), CConfigurationRecord("CF7"), &list), 0);
     QCOMPARE(erp.dispids(), (Ids{120, 80, 120, 82, 120, 82}));
     QCOMPARE(Column(list, CPlannedActivityRecord::kConfiguration), (Texts{"a0"}));
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpBoardQueries::listFailureKeepsEarlierItems()

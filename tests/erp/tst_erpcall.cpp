@@ -116,13 +116,13 @@ private slots:
 
 void TestErpCall::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpCall::frameSendsCompanyAndArgumentForms()
 {
     erptest::ConnectedErp erp;
-    erp.setProbe(ErpWaitCursorDepth);
+    erp.setProbe(dorvane::WaitCursorDepth);
     erp.on(kRead)
         .text(7, "a\x02"
                  "b\x01\x01"

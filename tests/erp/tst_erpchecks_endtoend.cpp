@@ -135,7 +135,7 @@ void TestErpChecksEndToEnd::cleanupTestCase()
 
 void TestErpChecksEndToEnd::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 std::string TestErpChecksEndToEnd::One(const std::string& sql)

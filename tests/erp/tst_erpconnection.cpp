@@ -44,7 +44,7 @@ void TestErpConnection::cleanup()
     g_erpFramework = nullptr;
     while (com::IsInitialized())
         com::CoUninitialize();
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpConnection::connectLogsInOpensAndAttaches()
@@ -188,7 +188,7 @@ void TestErpConnection::setCompanyPassesTheAnswerThrough()
     QFETCH(int, expected);
 
     erptest::ConnectedErp erp;
-    erp.setProbe(ErpWaitCursorDepth);
+    erp.setProbe(dorvane::WaitCursorDepth);
     if (fails)
         erp.on(120).fail(com::E_FAIL);
     else
@@ -199,7 +199,7 @@ void TestErpConnection::setCompanyPassesTheAnswerThrough()
     QCOMPARE(erp.dispids(), (std::vector<com::DISPID>{120}));
     QCOMPARE(erp.calls().at(0).argList(), std::string("I4(42)"));
     QCOMPARE(erp.calls().at(0).probe, 1);
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpConnection::getMessage_data()
@@ -268,7 +268,7 @@ void TestErpConnection::boardNumbers()
     QFETCH(int, second);
 
     erptest::ConnectedErp erp;
-    erp.setProbe(ErpWaitCursorDepth);
+    erp.setProbe(dorvane::WaitCursorDepth);
     if (failure == 1)
         erp.on(56).fail(com::E_FAIL);
     else

@@ -106,7 +106,7 @@ void TestErpEndToEnd::cleanupTestCase()
 
 void TestErpEndToEnd::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpEndToEnd::statusTablesAndCodeLists()

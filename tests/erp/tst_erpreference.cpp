@@ -167,7 +167,7 @@ private slots:
 
 void TestErpReference::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpReference::argumentLists_data()
@@ -203,7 +203,7 @@ void TestErpReference::argumentLists()
     QFETCH(std::string, args);
 
     erptest::ConnectedErp erp;
-    erp.setProbe(ErpWaitCursorDepth);
+    erp.setProbe(dorvane::WaitCursorDepth);
     int result = -1;
     RunOp(op, erptest::SelectionContext(31), &result);
 

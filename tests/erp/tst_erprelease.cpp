@@ -58,7 +58,7 @@ private slots:
 
 void TestErpRelease::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpRelease::arguments_data()
@@ -95,7 +95,7 @@ void TestErpRelease::arguments()
     QFETCH(int, cursor);
 
     erptest::ConnectedErp erp;
-    erp.setProbe([] { return ErpWaitCursorDepth(); });
+    erp.setProbe([] { return dorvane::WaitCursorDepth(); });
     Input in;
     in.overwrite = overwrite;
     std::string text;

@@ -50,7 +50,7 @@ private slots:
 
 void TestErpReplan::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpReplan::arguments_data()
@@ -105,7 +105,7 @@ void TestErpReplan::arguments()
     QFETCH(int, cursor);
 
     erptest::ConnectedErp erp;
-    erp.setProbe([] { return ErpWaitCursorDepth(); });
+    erp.setProbe([] { return dorvane::WaitCursorDepth(); });
     Input in;
     std::string text;
     Run(op, in, &text, 44);

@@ -108,7 +108,7 @@ private slots:
 
 void TestErpSettings::cleanup()
 {
-    QCOMPARE(ErpWaitCursorDepth(), 0);
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
 }
 
 void TestErpSettings::saveSendsTheWholeSetting()
