@@ -130,7 +130,7 @@ void SchedWidget::ensureLayout() const
     // A change of scale keeps the time in the middle of the bar area where
     // it was, as a zoom would; the scroll position alone would land on
     // quite another day.
-    const int barWidth = std::max(1, viewport()->width() - kResourceWidth);
+    const int barWidth = barAreaWidth();
     const double oldPps = l.pps;
     const double middleSeconds = oldPps > 0 ? (horizontalScrollBar()->value() + barWidth / 2.0) / oldPps : 0;
     const bool sameStart = l.start == m_model.rangeStart();
@@ -169,9 +169,14 @@ void SchedWidget::ensureLayout() const
     }
 }
 
+int SchedWidget::barAreaWidth() const
+{
+    return std::max(1, viewport()->width() - kResourceWidth);
+}
+
 void SchedWidget::updateScrollBars() const
 {
-    const int barWidth = std::max(1, viewport()->width() - kResourceWidth);
+    const int barWidth = barAreaWidth();
     const int rowsHeight = std::max(1, viewport()->height() - m_layout.headerHeight);
     QScrollBar* h = horizontalScrollBar();
     const double width = std::min(std::ceil(m_layout.contentWidth), static_cast<double>(kMaxContentExtent));
@@ -277,7 +282,7 @@ void SchedWidget::scrollToRow(int row)
 void SchedWidget::scrollToTime(LocalSeconds t)
 {
     ensureLayout();
-    const int barWidth = std::max(1, viewport()->width() - kResourceWidth);
+    const int barWidth = barAreaWidth();
     const double x = static_cast<double>(t - m_model.rangeStart()) * m_layout.pps;
     horizontalScrollBar()->setValue(static_cast<int>(x - barWidth / 4.0));
 }

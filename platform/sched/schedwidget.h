@@ -146,6 +146,8 @@ private:
     void modelChanged(int changes);
     void ensureLayout() const;
     void updateScrollBars() const;
+    // Width of the bar area beside the resource column, at least 1.
+    int barAreaWidth() const;
     void requestUpdate();
     int rowAtY(int y) const;
     int rowBorderAt(QPoint p) const;
