@@ -3,6 +3,7 @@
 
 #include "platform/afx/afxtypes.h"
 #include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/controlbar.h"
 #include "platform/afx/controls.h"
 #include "platform/afx/datetimectrl.h"

@@ -18,7 +18,6 @@
 
 namespace {
 
-CWinApp* g_app = nullptr;
 int g_lockCount = 0;
 int g_registerAll = 0;
 int g_updateRegistry = 0;
@@ -62,9 +61,8 @@ void CCommandLineInfo::ParseParam(const std::string& param, BOOL bFlag, BOOL)
     }
 }
 
-CWinApp::CWinApp(const std::string& appName) : m_pszAppName(appName)
+CWinApp::CWinApp(const std::string& appName) : AppServices(appName)
 {
-    g_app = this;
     afx::detail::SetPreTranslateHandler([](MSG* msg) {
         CWinApp* app = AfxGetApp();
         return app != nullptr && app->PreTranslateMessage(msg) != FALSE;
@@ -84,8 +82,7 @@ CWinApp::~CWinApp()
         tmpl->CloseAllDocuments(TRUE);
     }
     m_templates.clear();
-    if (g_app == this) {
-        g_app = nullptr;
+    if (afx::RunningApp() == this) {
         afx::SetIdleHandler({});
     }
 }
@@ -316,12 +313,8 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
 
 CWinApp* AfxGetApp()
 {
-    return g_app;
-}
-
-CWnd* AfxGetMainWnd()
-{
-    return g_app != nullptr ? g_app->m_pMainWnd : nullptr;
+    // Only the application object derives from the services.
+    return static_cast<CWinApp*>(afx::RunningApp());
 }
 
 int AfxWinMain(int argc, char** argv)

@@ -3,6 +3,7 @@
 // (New, Open, the recent files, Print Setup, Exit).
 #pragma once
 
+#include "platform/afx/appservices.h"
 #include "platform/afx/wnd.h"
 
 #include <memory>
@@ -31,15 +32,13 @@ public:
     std::string m_strFileName;
 };
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public afx::AppServices {
 public:
     // An empty name takes the application title string (AFX_IDS_APP_TITLE)
     // when the application starts.
     explicit CWinApp(const std::string& appName = {});
     ~CWinApp() override;
 
-    std::string m_pszAppName;
-    CWnd* m_pMainWnd = nullptr;
     // What ExitInstance answers, the process's exit code.
     int m_nExitCode = 0;
 
@@ -52,8 +51,6 @@ public:
     virtual int ExitInstance();
     // The message loop, while the main window exists; answers ExitInstance.
     virtual int Run();
-    // The message loop of Run is running.
-    bool IsRunning() const { return m_bRunning; }
     // Offered every key and mouse-button press first; TRUE swallows it. The
     // default offers it to the windows from the target up.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
@@ -65,15 +62,15 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocTemplate* GetFirstDocTemplate() const;
     virtual CDocument* OpenDocumentFile(const std::string& path);
-    void CloseAllDocuments(BOOL bEndSession);
-    BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession) override;
+    BOOL SaveAllModified() override;
 
     // The recent-file list, kept in the user's settings of this program.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings() const;
-    virtual void AddToRecentFileList(const std::string& path);
+    void AddToRecentFileList(const std::string& path) override;
     void RemoveFromRecentFileList(int index);
-    const std::vector<std::string>& GetRecentFileList() const { return m_recentFiles; }
+    const std::vector<std::string>& GetRecentFileList() const override { return m_recentFiles; }
     UINT GetRecentFileListSize() const { return m_nMaxMRU; }
 
     void OnFileNew();
@@ -87,11 +84,9 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<std::string> m_recentFiles;
     UINT m_nMaxMRU = 0;
-    bool m_bRunning = false;
 };
 
 CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
 
 // The program's entry: makes the Qt application when there is none yet,
 // hands the arguments to the application object, runs InitInstance and the

@@ -1,6 +1,6 @@
 #include "platform/afx/dialog.h"
 
-#include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/templates.h"
 

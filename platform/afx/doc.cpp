@@ -1,6 +1,6 @@
 #include "platform/afx/doc.h"
 
-#include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/frame.h"
 #include "platform/afx/mdichild.h"
 #include "platform/afx/msgbox.h"
@@ -43,7 +43,7 @@ void CDocument::SetPathName(const std::string& path, BOOL bAddToMRU)
     m_strPathName = afx::FromQt(info.absoluteFilePath());
     SetTitle(afx::FromQt(info.fileName()));
     if (bAddToMRU) {
-        if (CWinApp* app = AfxGetApp()) {
+        if (afx::AppServices* app = afx::RunningApp()) {
             app->AddToRecentFileList(m_strPathName);
         }
     }
@@ -352,7 +352,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, BOOL bMakeVis
         const QFileInfo wanted(afx::ToQt(path));
         for (CDocument* doc : m_docs) {
             if (!doc->GetPathName().empty() && QFileInfo(afx::ToQt(doc->GetPathName())) == wanted) {
-                if (CWinApp* app = AfxGetApp()) {
+                if (afx::AppServices* app = afx::RunningApp()) {
                     app->AddToRecentFileList(doc->GetPathName());
                 }
                 if (!doc->GetViews().empty()) {

@@ -1,9 +1,7 @@
 #include "platform/afx/frame.h"
 
-#include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/controlbar.h"
-#include "platform/afx/mdichild.h"
-#include "platform/afx/mdiframe.h"
 #include "platform/afx/statusbar.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/toolbar.h"
@@ -23,7 +21,6 @@ namespace {
 
 constexpr const char* kMruEntry = "afxMruEntry";
 constexpr const char* kMruPlaceholder = "afxMruPlaceholder";
-constexpr const char* kWindowEntry = "afxWindowEntry";
 
 std::vector<CFrameWnd*>& Frames()
 {
@@ -40,17 +37,6 @@ public:
     }
     BOOL enabled = TRUE;
 };
-
-bool IsWindowMenu(const QMenu* menu)
-{
-    for (QAction* a : menu->actions()) {
-        const UINT id = a->property(afx::kCmdIdProperty).toUInt();
-        if (id == ID_WINDOW_NEW || id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -129,7 +115,7 @@ CFrameWnd::~CFrameWnd()
 {
     auto& frames = Frames();
     frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
+    if (afx::AppServices* app = afx::RunningApp(); app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
     }
 }
@@ -528,7 +514,7 @@ void CFrameWnd::UpdateMenuSpecials(QMenu* menu)
                 delete action;
             }
         }
-        CWinApp* app = AfxGetApp();
+        afx::AppServices* app = afx::RunningApp();
         const std::vector<std::string> files = app != nullptr ? app->GetRecentFileList() : std::vector<std::string>{};
         placeholder->setVisible(files.empty());
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -538,32 +524,6 @@ void CFrameWnd::UpdateMenuSpecials(QMenu* menu)
             menu->insertAction(placeholder, action);
             ConnectCommand(action, GetSafeHwnd());
         }
-    }
-    // The Window menu lists the board windows.
-    auto* mdi = dynamic_cast<CMDIFrameWnd*>(this);
-    if (mdi == nullptr || !IsWindowMenu(menu)) {
-        return;
-    }
-    for (QAction* action : menu->actions()) {
-        if (action->property(kWindowEntry).toBool()) {
-            menu->removeAction(action);
-            delete action;
-        }
-    }
-    const std::vector<CMDIChildWnd*> children = mdi->GetChildren();
-    if (children.empty()) {
-        return;
-    }
-    QAction* separator = menu->addSeparator();
-    separator->setProperty(kWindowEntry, true);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const QString title = children[i]->GetSafeHwnd() != nullptr ? children[i]->GetSafeHwnd()->windowTitle() : "";
-        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
-        action->setProperty(afx::kCmdIdProperty, static_cast<UINT>(AFX_IDM_FIRST_MDICHILD + i));
-        action->setProperty(kWindowEntry, true);
-        action->setCheckable(true);
-        action->setChecked(children[i] == mdi->MDIGetActive());
-        ConnectCommand(action, GetSafeHwnd());
     }
 }
 
@@ -580,13 +540,13 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
     if (RouteToViewAndSelf(nID, nCode, pExtra)) {
         return TRUE;
     }
-    CWinApp* app = AfxGetApp();
+    afx::AppServices* app = afx::RunningApp();
     return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra);
 }
 
 void CFrameWnd::OnClose()
 {
-    CWinApp* app = AfxGetApp();
+    afx::AppServices* app = afx::RunningApp();
     if (app != nullptr && app->m_pMainWnd == this) {
         if (!app->SaveAllModified()) {
             return;
@@ -612,7 +572,7 @@ void CFrameWnd::OnDestroy()
 
 void CFrameWnd::PostNcDestroy()
 {
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
+    if (afx::AppServices* app = afx::RunningApp(); app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         if (app->IsRunning()) {
             QCoreApplication::quit();

@@ -89,7 +89,8 @@ protected:
     virtual QWidget* MakeFrameWidget(QWidget* parent);
     void BuildMenuBar(UINT nMenuID);
     void InstallAccelerators(UINT nID);
-    void UpdateMenuSpecials(QMenu* menu);
+    // Fills what a menu lists at the time it opens: the recent files.
+    virtual void UpdateMenuSpecials(QMenu* menu);
     QMenu* BuildPopup(const afx::MenuItem& item, QWidget* parent);
 
     DWORD m_dwStyle = 0;

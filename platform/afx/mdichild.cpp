@@ -1,6 +1,6 @@
 #include "platform/afx/mdichild.h"
 
-#include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/mdiframe.h"
 
 #include <QMdiArea>

@@ -2,11 +2,30 @@
 
 #include "platform/afx/mdichild.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <algorithm>
+
+namespace {
+
+constexpr const char* kWindowEntry = "afxWindowEntry";
+
+bool IsWindowMenu(const QMenu* menu)
+{
+    for (QAction* a : menu->actions()) {
+        const UINT id = a->property(afx::kCmdIdProperty).toUInt();
+        if (id == ID_WINDOW_NEW || id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // CMDIFrameWnd
@@ -185,6 +204,36 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL)
         return;
     }
     GetSafeHwnd()->setWindowTitle(afx::ToQt(m_strTitle));
+}
+
+void CMDIFrameWnd::UpdateMenuSpecials(QMenu* menu)
+{
+    CFrameWnd::UpdateMenuSpecials(menu);
+    // The Window menu lists the board windows.
+    if (!IsWindowMenu(menu)) {
+        return;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->property(kWindowEntry).toBool()) {
+            menu->removeAction(action);
+            delete action;
+        }
+    }
+    const std::vector<CMDIChildWnd*> children = GetChildren();
+    if (children.empty()) {
+        return;
+    }
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(kWindowEntry, true);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const QString title = children[i]->GetSafeHwnd() != nullptr ? children[i]->GetSafeHwnd()->windowTitle() : "";
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        action->setProperty(afx::kCmdIdProperty, static_cast<UINT>(AFX_IDM_FIRST_MDICHILD + i));
+        action->setProperty(kWindowEntry, true);
+        action->setCheckable(true);
+        action->setChecked(children[i] == MDIGetActive());
+        afx::detail::ConnectCommand(action, GetSafeHwnd());
+    }
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)

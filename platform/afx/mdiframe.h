@@ -7,6 +7,7 @@
 #include <vector>
 
 class QMdiArea;
+class QMenu;
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
@@ -31,6 +32,8 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    // The Window menu lists the board windows besides the recent files.
+    void UpdateMenuSpecials(QMenu* menu) override;
 
 private:
     QMdiArea* m_pMdiArea = nullptr;

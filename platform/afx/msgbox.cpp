@@ -1,6 +1,6 @@
 #include "platform/afx/msgbox.h"
 
-#include "platform/afx/app.h"
+#include "platform/afx/appservices.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/wnd.h"
 
@@ -126,7 +126,7 @@ int RunModal(const ModalRequest& request)
 
 std::string DefaultCaption()
 {
-    if (CWinApp* app = AfxGetApp()) {
+    if (afx::AppServices* app = afx::RunningApp()) {
         return app->m_pszAppName;
     }
     return LoadString(AFX_IDS_APP_TITLE);
