@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,8 +130,14 @@ public:
         reset();
     }
     int columns() const { return sqlite3_column_count(m_s); }
+    // Integers are written here, as the server writes them, so that SQLite
+    // keeps no text copy of them in the row.
     std::string text(int i) const
     {
+        if (sqlite3_column_type(m_s, i) == SQLITE_INTEGER) {
+            char digits[24];
+            return std::string(digits, std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_s, i)).ptr);
+        }
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_s, i));
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_s, i))) : std::string();
     }

@@ -364,11 +364,6 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts)
 
 }  // namespace
 
-void AppendField(std::string& out, std::string_view field)
-{
-    out += field;
-}
-
 void StartRecord(std::string& out)
 {
     if (!out.empty())
@@ -393,7 +388,7 @@ void AnswerLayout::append(const Statement& row, std::string& out) const
     for (std::size_t i = 0; i < m_count; ++i) {
         if (i > 0)
             out += m_separator;
-        AppendField(out, row.columnText(static_cast<int>(i)));
+        row.appendColumnText(static_cast<int>(i), out);
     }
 }
 

@@ -19,8 +19,6 @@ class Statement;
 inline constexpr char kRecordSeparator = '\x01';
 inline constexpr char kFieldSeparator = '\x02';
 
-// Appends `field` as it is (an empty field stays empty).
-void AppendField(std::string& out, std::string_view field);
 // Appends a record separator unless `out` is still empty.
 void StartRecord(std::string& out);
 

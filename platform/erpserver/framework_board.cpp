@@ -77,7 +77,7 @@ Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
     q.bind(8, a[7].i4()).bind(9, a[8].i4());
     q.bind(10, WantedStatuses(a, 9, kOrderStatuses)).bind(11, BlockedWanted(a[16]));
     const Page page = CollectPage(q, std::numeric_limits<int>::max(),
-                                  [](const Statement& row, std::string& out) { AppendField(out, row.columnText(0)); });
+                                  [](const Statement& row, std::string& out) { row.appendColumnText(0, out); });
     WriteText(answer, page.answer);
     return Variant::I4(1);
 }
@@ -100,7 +100,7 @@ Variant ListOrdersOfConfiguration(CErpFramework& fw, const Args& a)
     q.bind(9, WantedStatuses(a, 7, kOrderStatuses)).bind(10, BlockedWanted(a[14]));
     q.bind(11, a[15].i4()).bind(12, a[16].i4()).bind(13, pageSize + 1);
     const Page page =
-        CollectPage(q, pageSize, [](const Statement& row, std::string& out) { AppendField(out, row.columnText(0)); });
+        CollectPage(q, pageSize, [](const Statement& row, std::string& out) { row.appendColumnText(0, out); });
     AnswerPage(answer, more, page);
     return Variant::I4(1);
 }
@@ -123,9 +123,9 @@ Variant ListActivitiesOfEmployee(CErpFramework& fw, const Args& a)
     q.bind(6, configurations.low).bind(7, configurations.highOpen).bind(8, configurations.high);
     q.bind(9, a[9].i4()).bind(10, a[10].i4()).bind(11, WantedStatuses(a, 11, kOrderStatuses)).bind(12, pageSize + 1);
     const Page page = CollectPage(q, pageSize, [](const Statement& row, std::string& out) {
-        AppendField(out, row.columnText(0));
+        row.appendColumnText(0, out);
         out += kFieldSeparator;
-        AppendField(out, row.columnText(1));
+        row.appendColumnText(1, out);
     });
     AnswerPage(answer, more, page);
     return Variant::I4(1);
@@ -219,9 +219,9 @@ Variant GetServiceEmployee(CErpFramework& fw, const Args& a)
     std::string skillText;
     while (s.step()) {
         StartRecord(skillText);
-        AppendField(skillText, s.columnText(0));
+        s.appendColumnText(0, skillText);
         skillText += kFieldSeparator;
-        AppendField(skillText, s.columnText(1));
+        s.appendColumnText(1, skillText);
     }
     s.clear();
     WriteText(answer, text);

@@ -37,7 +37,7 @@ std::string AllRecords(Statement& query, int columns)
         for (int i = 0; i < columns; ++i) {
             if (i > 0)
                 answer += kFieldSeparator;
-            AppendField(answer, query.columnText(i));
+            query.appendColumnText(i, answer);
         }
     }
     query.clear();
@@ -49,7 +49,7 @@ void AppendColumns(const Statement& row, std::string& out, int columns)
     for (int i = 0; i < columns; ++i) {
         if (i > 0)
             out += kFieldSeparator;
-        AppendField(out, row.columnText(i));
+        row.appendColumnText(i, out);
     }
 }
 
@@ -223,7 +223,7 @@ void registerReferenceMethods(CErpFramework& fw)
                                         if (withDescription)
                                             ConfigurationShort().append(row, out);
                                         else
-                                            AppendField(out, row.columnText(0));
+                                            row.appendColumnText(0, out);
                                     }));
                          return Variant::I4(1);
                      });

@@ -76,7 +76,7 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     BindReleaseFilter(q, company, centre, a[5].i4(), a[6].i4());
     q.bind(6, a[0].i4()).bind(7, Code(a[1].bstr())).bind(8, pageSize + 1);
     const Page page =
-        CollectPage(q, pageSize, [](const Statement& row, std::string& out) { AppendField(out, row.columnText(0)); });
+        CollectPage(q, pageSize, [](const Statement& row, std::string& out) { row.appendColumnText(0, out); });
     AnswerPage(answer, more, page);
     return Variant::I4(total);
 }
@@ -101,9 +101,9 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
     BindReleaseFilter(q, company, centre, a[7].i4(), a[8].i4());
     q.bind(6, a[0].i4()).bind(7, Code(a[1].bstr())).bind(8, a[2].i4()).bind(9, pageSize + 1);
     const Page page = CollectPage(q, pageSize, [](const Statement& row, std::string& out) {
-        AppendField(out, row.columnText(0));
+        row.appendColumnText(0, out);
         out += kFieldSeparator;
-        AppendField(out, row.columnText(1));
+        row.appendColumnText(1, out);
     });
     AnswerPage(answer, more, page);
     return Variant::I4(total);

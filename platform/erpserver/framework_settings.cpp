@@ -155,9 +155,9 @@ void registerSettingMethods(CErpFramework& fw)
         std::string text;
         while (q.step()) {
             StartRecord(text);
-            AppendField(text, q.columnText(0));
+            q.appendColumnText(0, text);
             text += kFieldSeparator;
-            AppendField(text, q.columnText(1));
+            q.appendColumnText(1, text);
         }
         q.clear();
         WriteText(answer, text);

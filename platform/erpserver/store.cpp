@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -152,6 +153,24 @@ std::string Statement::columnText(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))) : std::string();
+}
+
+void Statement::appendColumnText(int column, std::string& out) const
+{
+    // Integers are written here rather than by SQLite, which would keep a
+    // text copy of each one in the row until the statement is reset.
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL: return;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_stmt, column)).ptr;
+        out.append(digits, end);
+        return;
+    }
+    default:
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)))
+            out.append(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    }
 }
 
 void Statement::clear()

@@ -65,6 +65,9 @@ public:
     std::int64_t columnInt64(int column) const;
     int columnInt(int column) const { return static_cast<int>(columnInt64(column)); }
     std::string columnText(int column) const;
+    // Appends the column's text, the same as columnText gives, without
+    // making a string of it first.
+    void appendColumnText(int column, std::string& out) const;
 
     // Ready for the next use: reset and without bindings.
     void clear();
