@@ -204,8 +204,8 @@ void CBoardControl::AddConfigurationRow(const CConfigurationRecord& configuratio
 
 // ---- times and styles
 
-bool CBoardControl::ParseTimeRange(const std::string& beginSeconds, const std::string& endSeconds, CDateTime* begin,
-                                   CDateTime* end)
+bool CBoardControl::ParseTimeRange(const std::string& beginSeconds, const std::string& endSeconds,
+                                   dorvane::DateTime* begin, dorvane::DateTime* end)
 {
     const time32_t b = StrToLong(beginSeconds);
     if (b == 0)
@@ -594,8 +594,8 @@ int CBoardControl::GetFoundBlock(int i) const
 
 // ---- overlaps
 
-bool CBoardControl::IntervalsOverlap(const CDateTime& begin1, const CDateTime& end1, const CDateTime& begin2,
-                                     const CDateTime& end2)
+bool CBoardControl::IntervalsOverlap(const dorvane::DateTime& begin1, const dorvane::DateTime& end1,
+                                     const dorvane::DateTime& begin2, const dorvane::DateTime& end2)
 {
     if (!begin1.IsValid() || !end1.IsValid() || !begin2.IsValid() || !end2.IsValid())
         return false;
@@ -626,7 +626,8 @@ bool CBoardControl::FindOverlap(int row, int skip, time32_t begin, time32_t end,
     return false;
 }
 
-bool CBoardControl::CheckOverlap(int row, int skip, const CDateTime& begin, const CDateTime& end, std::string* text)
+bool CBoardControl::CheckOverlap(int row, int skip, const dorvane::DateTime& begin, const dorvane::DateTime& end,
+                                 std::string* text)
 {
     if (!begin.IsValid() || !end.IsValid())
         return false;

@@ -95,8 +95,8 @@ public:
 
     // Seconds texts to local date-times. False, outputs untouched, when the
     // begin reads as 0; an end of 0 is taken as the begin.
-    static bool ParseTimeRange(const std::string& beginSeconds, const std::string& endSeconds, CDateTime* begin,
-                               CDateTime* end);
+    static bool ParseTimeRange(const std::string& beginSeconds, const std::string& endSeconds, dorvane::DateTime* begin,
+                               dorvane::DateTime* end);
     // The hatch pattern (1..6) whose style pair has this service-procedure
     // code (compared right-trimmed, the lower number first); 0 for none and
     // for an empty code.
@@ -120,13 +120,14 @@ public:
 
     // Each interval begins before the other ends; touching intervals do not
     // overlap.
-    static bool IntervalsOverlap(const CDateTime& begin1, const CDateTime& end1, const CDateTime& begin2,
-                                 const CDateTime& end2);
+    static bool IntervalsOverlap(const dorvane::DateTime& begin1, const dorvane::DateTime& end1,
+                                 const dorvane::DateTime& begin2, const dorvane::DateTime& end2);
     // The first block of the row that overlaps [begin, end], skipping block
     // `skip` (-1: none) with its progress blocks and every marked block; its
     // text then "Overlapped with  <order>" and TRUE. FALSE, text untouched,
     // when none does (or the row is -1).
-    bool CheckOverlap(int row, int skip, const CDateTime& begin, const CDateTime& end, std::string* text);
+    bool CheckOverlap(int row, int skip, const dorvane::DateTime& begin, const dorvane::DateTime& end,
+                      std::string* text);
     // The same for a block's own times against the other blocks of its row.
     bool CheckBlockOverlap(int block, std::string* text);
 

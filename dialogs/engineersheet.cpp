@@ -31,7 +31,7 @@ BOOL CServiceEngineerSkills::OnInitDialog()
     m_listSkills.InsertColumn(1, "Description", LVCFMT_LEFT, 200);
     int row = 0;
     for (const std::string& skill : SplitRecords(GetRecord().Field(CEmployeeRecord::kSkills), kRecordSeparator)) {
-        CFieldReader fields(skill.c_str(), std::string_view(&kFieldSeparator, 1));
+        dorvane::FieldReader fields(skill.c_str(), std::string_view(&kFieldSeparator, 1));
         const int item = m_listSkills.InsertItem(row++, fields.Next());
         m_listSkills.SetItemText(item, 1, fields.Next());
     }

@@ -42,13 +42,13 @@ time32_t ReadPickerPair(const CDateTimeCtrl& date, const CDateTimeCtrl& time)
     if (date.GetTime(&day) != GDT_VALID || time.GetTime(&clock) != GDT_VALID) {
         return -1;
     }
-    const CDateTime value(day.wYear, day.wMonth, day.wDay, clock.wHour, clock.wMinute, clock.wSecond);
+    const DateTime value(day.wYear, day.wMonth, day.wDay, clock.wHour, clock.wMinute, clock.wSecond);
     return value.IsValid() ? TimeFromDateTime(value) : -1;
 }
 
 void ShowPicker(CDateTimeCtrl& picker, time32_t value)
 {
-    const CDateTime local = TimeToDateTime(value);
+    const DateTime local = TimeToDateTime(value);
     SYSTEMTIME fields;
     fields.wYear = static_cast<WORD>(local.GetYear());
     fields.wMonth = static_cast<WORD>(local.GetMonth());

@@ -14,19 +14,20 @@
 
 #include <tuple>
 
+using dorvane::DateTime;
 using dorvane::FocusControl;
 using dorvane::SecondsOf;
 using dorvane::SecondsText;
 
 namespace {
 
-bool Later(const CDateTime& a, const CDateTime& b)
+bool Later(const DateTime& a, const DateTime& b)
 {
     return std::make_tuple(a.GetYear(), a.GetMonth(), a.GetDay(), a.GetHour(), a.GetMinute(), a.GetSecond()) >
            std::make_tuple(b.GetYear(), b.GetMonth(), b.GetDay(), b.GetHour(), b.GetMinute(), b.GetSecond());
 }
 
-CDateTime PickedTime(const CDateTimeCtrl& date, const CDateTimeCtrl& time)
+DateTime PickedTime(const CDateTimeCtrl& date, const CDateTimeCtrl& time)
 {
     SYSTEMTIME day;
     SYSTEMTIME clock;
@@ -35,7 +36,7 @@ CDateTime PickedTime(const CDateTimeCtrl& date, const CDateTimeCtrl& time)
     return dorvane::DateWithTime(day, clock);
 }
 
-void SetPickers(CDateTimeCtrl& date, CDateTimeCtrl& time, const CDateTime& value)
+void SetPickers(CDateTimeCtrl& date, CDateTimeCtrl& time, const DateTime& value)
 {
     const SYSTEMTIME st = dorvane::ToSystemTime(value);
     date.SetTime(&st);

@@ -40,8 +40,8 @@ public:
     // The engineer with which the dialog opened.
     std::string m_strInitialEmployee;
     // Planned start and finish as shown and, after IDOK, as accepted.
-    CDateTime m_dtStart;
-    CDateTime m_dtFinish;
+    dorvane::DateTime m_dtStart;
+    dorvane::DateTime m_dtFinish;
 
     // Leaving the engineer box or closing its drop-down list: the code in the
     // box with its name (empty for a code the list does not know); an empty

@@ -33,7 +33,7 @@ std::string SecondsText(time32_t seconds)
     return text;
 }
 
-SYSTEMTIME ToSystemTime(const CDateTime& dateTime)
+SYSTEMTIME ToSystemTime(const DateTime& dateTime)
 {
     SYSTEMTIME st;
     st.wYear = static_cast<WORD>(dateTime.GetYear());
@@ -45,9 +45,9 @@ SYSTEMTIME ToSystemTime(const CDateTime& dateTime)
     return st;
 }
 
-CDateTime DateWithTime(const SYSTEMTIME& date, const SYSTEMTIME& time)
+DateTime DateWithTime(const SYSTEMTIME& date, const SYSTEMTIME& time)
 {
-    return CDateTime(date.wYear, date.wMonth, date.wDay, time.wHour, time.wMinute, time.wSecond);
+    return DateTime(date.wYear, date.wMonth, date.wDay, time.wHour, time.wMinute, time.wSecond);
 }
 
 void FocusControl(CWnd& wnd, int nID)

@@ -24,9 +24,9 @@ time32_t SecondsOf(const std::string& field);
 std::string SecondsText(time32_t seconds);
 
 // Calendar fields between the model's date-times and the pickers.
-SYSTEMTIME ToSystemTime(const CDateTime& dateTime);
+SYSTEMTIME ToSystemTime(const DateTime& dateTime);
 // The date of one picker value with the time of day of another.
-CDateTime DateWithTime(const SYSTEMTIME& date, const SYSTEMTIME& time);
+DateTime DateWithTime(const SYSTEMTIME& date, const SYSTEMTIME& time);
 
 // Moves the focus to a control of the window.
 void FocusControl(CWnd& wnd, int nID);

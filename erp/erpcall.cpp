@@ -79,7 +79,7 @@ std::vector<std::string> AnswerRecords(const std::string& answer)
 std::vector<std::string> AnswerFields(const std::string& record)
 {
     std::vector<std::string> fields;
-    CFieldReader reader(record.c_str(), "\x01\x02");
+    FieldReader reader(record.c_str(), "\x01\x02");
     while (!reader.AtEnd())
         fields.push_back(reader.Next());
     return fields;

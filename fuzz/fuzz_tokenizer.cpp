@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (!usedSeparators.empty()) {
-        CFieldReader reader(text.c_str(), usedSeparators);
+        dorvane::FieldReader reader(text.c_str(), usedSeparators);
         std::string joined;
         std::size_t fields = 0;
         while (!reader.AtEnd()) {

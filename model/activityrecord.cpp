@@ -32,7 +32,7 @@ void CActivityRecord::Parse(const char* answer)
     if (answer == nullptr) {
         return;
     }
-    CFieldReader reader(answer, std::string_view(&kRecordSeparator, 1));
+    dorvane::FieldReader reader(answer, std::string_view(&kRecordSeparator, 1));
     ReadLayout(reader, kFullLayout);
 }
 
@@ -41,7 +41,7 @@ void CActivityRecord::SetFromTag(std::string text)
     if (text.empty()) {
         return;
     }
-    CFieldReader reader(text.c_str(), kAnyFieldSeparator);
+    dorvane::FieldReader reader(text.c_str(), kAnyFieldSeparator);
     ReadLayout(reader, kTagLayout);
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CActivityRecord : public CTextRecord<74> {
+class CActivityRecord : public dorvane::TextRecord<74> {
 public:
     // Field meanings; value kinds as for orders.
     enum FieldId : int {
@@ -102,7 +102,7 @@ public:
     void SetPlannedTimes(std::string text);
 };
 
-class CActivityList : public CRecordList<CActivityRecord> {
+class CActivityList : public dorvane::RecordList<CActivityRecord> {
 public:
     // Appends a copy at the tail.
     void Add(const CActivityRecord& record) { AddTail(record); }

@@ -16,7 +16,7 @@ void CCodeDescPair::Parse(const char* text)
 {
     if (!text)
         return;
-    CFieldReader reader(text, kFieldSeparators);
+    dorvane::FieldReader reader(text, kFieldSeparators);
     m_code = reader.Next();
     m_description = reader.Next();
 }
@@ -28,7 +28,7 @@ CCodeListEntry::CCodeListEntry(std::string code, std::string description, int pr
 
 void CCodeListEntry::Parse(const char* text)
 {
-    CFieldReader reader(text, kFieldSeparators);
+    dorvane::FieldReader reader(text, kFieldSeparators);
     m_code = reader.Next();
     m_description = reader.Next();
     m_priority = PriorityLow;

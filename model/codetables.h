@@ -23,7 +23,7 @@ public:
 
 // The ERP loaders insert each entry they read at the head (AddHead), so a
 // loaded table holds the answer in reverse order.
-class CCodeTable : public CRecordList<CCodeTableEntry> {};
+class CCodeTable : public dorvane::RecordList<CCodeTableEntry> {};
 
 // Order and service-order-activity statuses.
 extern CCodeTable g_statusTable;
@@ -44,7 +44,7 @@ std::string PlannedStatusTableGetText(int number);
 int PlannedStatusTableGetNumber(const std::string& text);
 
 // The priority-timescale rows of a setting load, in answer order.
-class CCodeList : public CRecordList<CCodeListEntry> {
+class CCodeList : public dorvane::RecordList<CCodeListEntry> {
 public:
     // Appends a copy at the tail.
     void Add(const CCodeListEntry& entry) { AddTail(entry); }

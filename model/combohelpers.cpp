@@ -19,7 +19,9 @@ template <class Record> const std::string& CodeOf(const Record& record)
 
 }  // namespace
 
-int CCodeComboBase::GetSelected(std::string& out) const
+namespace dorvane {
+
+int CodeComboBase::GetSelected(std::string& out) const
 {
     const int index = GetCurSel();
     if (index >= 0) {
@@ -28,13 +30,13 @@ int CCodeComboBase::GetSelected(std::string& out) const
     return index;
 }
 
-int CCodeComboBase::AddCode(const std::string& code, bool sorted)
+int CodeComboBase::AddCode(const std::string& code, bool sorted)
 {
     SetSorted(sorted);
     return AddString(code);
 }
 
-int CCodeComboBase::SelectCode(const std::string& code)
+int CodeComboBase::SelectCode(const std::string& code)
 {
     std::string item;
     for (int index = 0; index < GetCount(); ++index) {
@@ -45,6 +47,8 @@ int CCodeComboBase::SelectCode(const std::string& code)
     const int index = FindString(-1, code);
     return index < 0 ? CB_ERR : SetCurSel(index);
 }
+
+}  // namespace dorvane
 
 bool CEmployeeCombo::Fill(const CEmployeeList* list)
 {

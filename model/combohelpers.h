@@ -11,8 +11,10 @@
 
 #include <string>
 
+namespace dorvane {
+
 // The operations the helpers share.
-class CCodeComboBase : public CComboBox {
+class CodeComboBase : public CComboBox {
 public:
     using CComboBox::CComboBox;
 
@@ -45,45 +47,47 @@ protected:
     int SelectCode(const std::string& code);
 };
 
-class CEmployeeCombo : public CCodeComboBase {
+}  // namespace dorvane
+
+class CEmployeeCombo : public dorvane::CodeComboBase {
 public:
-    using CCodeComboBase::CCodeComboBase;
+    using CodeComboBase::CodeComboBase;
     bool Fill(const CEmployeeList* list);
     int AddItem(CEmployeeRecord record);
     // Answers the selected index, CB_ERR when no item matches.
     int Select(CEmployeeRecord record);
 };
 
-class CConfigurationCombo : public CCodeComboBase {
+class CConfigurationCombo : public dorvane::CodeComboBase {
 public:
-    using CCodeComboBase::CCodeComboBase;
+    using CodeComboBase::CodeComboBase;
     bool Fill(const CConfigurationList* list);
     int AddItem(CConfigurationRecord record);
     // Answers the selected index, CB_ERR when no item matches.
     int Select(CConfigurationRecord record);
 };
 
-class CServiceCenterCombo : public CCodeComboBase {
+class CServiceCenterCombo : public dorvane::CodeComboBase {
 public:
-    using CCodeComboBase::CCodeComboBase;
+    using CodeComboBase::CodeComboBase;
     bool Fill(const CServiceCenterList* list);
     int AddItem(CServiceCenterRecord record);
     // True when an item was selected.
     bool Select(CServiceCenterRecord record);
 };
 
-class CServiceAreaCombo : public CCodeComboBase {
+class CServiceAreaCombo : public dorvane::CodeComboBase {
 public:
-    using CCodeComboBase::CCodeComboBase;
+    using CodeComboBase::CodeComboBase;
     bool Fill(const CServiceAreaList* list);
     int AddItem(CServiceAreaRecord record);
     // True when an item was selected.
     bool Select(CServiceAreaRecord record);
 };
 
-class CSettingCombo : public CCodeComboBase {
+class CSettingCombo : public dorvane::CodeComboBase {
 public:
-    using CCodeComboBase::CCodeComboBase;
+    using CodeComboBase::CodeComboBase;
     bool Fill(const CSettingList* list);
     int AddItem(CSettingPair record);
     // True when an item was selected.

@@ -28,7 +28,7 @@ void CConfigurationRecord::Parse(const char* answer)
     if (answer == nullptr) {
         return;
     }
-    CFieldReader reader(answer, kAnyFieldSeparator);
+    dorvane::FieldReader reader(answer, kAnyFieldSeparator);
     ReadLayout(reader, kFullLayout);
 }
 
@@ -37,7 +37,7 @@ void CConfigurationRecord::ParseShort(const char* text)
     if (text == nullptr) {
         return;
     }
-    CFieldReader reader(text, kAnyFieldSeparator);
+    dorvane::FieldReader reader(text, kAnyFieldSeparator);
     ReadLayout(reader, kShortLayout);
 }
 

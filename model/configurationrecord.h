@@ -7,7 +7,7 @@
 
 #include <string>
 
-class CConfigurationRecord : public CTextRecord<40> {
+class CConfigurationRecord : public dorvane::TextRecord<40> {
 public:
     // Field meanings; value kinds as for orders.
     enum FieldId : int {
@@ -67,7 +67,7 @@ public:
     bool operator==(const CConfigurationRecord& other) const { return Field(kCode) == other.Field(kCode); }
 };
 
-class CConfigurationList : public CRecordList<CConfigurationRecord> {
+class CConfigurationList : public dorvane::RecordList<CConfigurationRecord> {
 public:
     // Appends a copy at the tail.
     void Add(const CConfigurationRecord& record) { AddTail(record); }

@@ -128,12 +128,14 @@ std::function<std::int64_t()>& TestClock()
 
 }  // namespace
 
-CDateTime::CDateTime(int year, int month, int day, int hour, int minute, int second)
+namespace dorvane {
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second)
 {
     SetDateTime(year, month, day, hour, minute, second);
 }
 
-bool CDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
+bool DateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
     m_year = year;
     m_month = month;
@@ -145,7 +147,9 @@ bool CDateTime::SetDateTime(int year, int month, int day, int hour, int minute, 
     return m_status == valid;
 }
 
-time32_t TimeFromDateTime(const CDateTime& dateTime)
+}  // namespace dorvane
+
+time32_t TimeFromDateTime(const dorvane::DateTime& dateTime)
 {
     if (!dateTime.IsValid())
         return -1;
@@ -154,12 +158,12 @@ time32_t TimeFromDateTime(const CDateTime& dateTime)
     return t ? *t : -1;
 }
 
-CDateTime TimeToDateTime(time32_t t)
+dorvane::DateTime TimeToDateTime(time32_t t)
 {
     std::tm tm{};
     if (!LocalTm(t, &tm))
         return {};
-    return CDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return dorvane::DateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 namespace {

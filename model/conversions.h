@@ -10,16 +10,18 @@
 #include <string>
 #include <string_view>
 
+namespace dorvane {
+
 // A calendar date and time of day (local time), valid or invalid. A
 // default-constructed value is invalid.
-class CDateTime {
+class DateTime {
 public:
     enum DateTimeStatus { valid = 0, invalid = 1 };
 
-    CDateTime() = default;
+    DateTime() = default;
     // Valid when the fields form a real date and time: year 1..9999, month
     // 1..12, day within the month, hour 0..23, minute and second 0..59.
-    CDateTime(int year, int month, int day, int hour, int minute, int second);
+    DateTime(int year, int month, int day, int hour, int minute, int second);
 
     // Sets the fields; returns false (and becomes invalid) when they do not
     // form a real date and time.
@@ -35,7 +37,7 @@ public:
     int GetMinute() const { return m_minute; }
     int GetSecond() const { return m_second; }
 
-    bool operator==(const CDateTime&) const = default;
+    bool operator==(const DateTime&) const = default;
 
 private:
     int m_year = 0;
@@ -47,13 +49,15 @@ private:
     DateTimeStatus m_status = invalid;
 };
 
+}  // namespace dorvane
+
 // The date-time read as local time; -1 for an invalid value or one outside
 // the 32-bit range. A local time that occurs twice (the hour repeated when
 // daylight saving ends) gives the earlier instant; one skipped when daylight
 // saving starts is moved forward by the C library.
-time32_t TimeFromDateTime(const CDateTime& dateTime);
+time32_t TimeFromDateTime(const dorvane::DateTime& dateTime);
 // The local-time fields of t.
-CDateTime TimeToDateTime(time32_t t);
+dorvane::DateTime TimeToDateTime(time32_t t);
 // For display only: the local date and time in the user's date and time
 // formats, the year always in four digits; empty for 0.
 std::string TimeFormat(time32_t t);

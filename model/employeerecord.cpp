@@ -27,7 +27,7 @@ constexpr int kShortLayout[] = {
 void CEmployeeRecord::Parse(std::string code, const char* answer)
 {
     m_fields[kCode] = std::move(code);
-    CFieldReader reader(answer, kAnyFieldSeparator);
+    dorvane::FieldReader reader(answer, kAnyFieldSeparator);
     ReadLayout(reader, kFullLayout);
 }
 
@@ -36,7 +36,7 @@ void CEmployeeRecord::ParseShort(const char* text)
     if (text == nullptr) {
         return;
     }
-    CFieldReader reader(text, kAnyFieldSeparator);
+    dorvane::FieldReader reader(text, kAnyFieldSeparator);
     ReadLayout(reader, kShortLayout);
 }
 

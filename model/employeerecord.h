@@ -7,7 +7,7 @@
 
 #include <string>
 
-class CEmployeeRecord : public CTextRecord<13> {
+class CEmployeeRecord : public dorvane::TextRecord<13> {
 public:
     // Field meanings.
     enum FieldId : int {
@@ -40,7 +40,7 @@ public:
     void ParseShort(const char* text);
 };
 
-class CEmployeeList : public CRecordList<CEmployeeRecord> {
+class CEmployeeList : public dorvane::RecordList<CEmployeeRecord> {
 public:
     // Appends a copy at the tail.
     void Add(const CEmployeeRecord& record) { AddTail(record); }

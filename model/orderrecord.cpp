@@ -35,7 +35,7 @@ void COrderRecord::Parse(const char* answer)
     if (answer == nullptr) {
         return;
     }
-    CFieldReader reader(answer, kAnyFieldSeparator);
+    dorvane::FieldReader reader(answer, kAnyFieldSeparator);
     ReadLayout(reader, kFullLayout);
 }
 
@@ -44,7 +44,7 @@ void COrderRecord::SetFromTag(std::string text)
     if (text.empty()) {
         return;
     }
-    CFieldReader reader(text.c_str(), kAnyFieldSeparator);
+    dorvane::FieldReader reader(text.c_str(), kAnyFieldSeparator);
     ReadLayout(reader, kTagLayout);
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class COrderRecord : public CTextRecord<90> {
+class COrderRecord : public dorvane::TextRecord<90> {
 public:
     // Field meanings. Times are decimal seconds since 1970 (0 or empty:
     // none); flags are "1" for yes unless marked non-zero (any non-zero
@@ -118,7 +118,7 @@ public:
     void SetPlannedTimes(std::string text);
 };
 
-class COrderList : public CRecordList<COrderRecord> {
+class COrderList : public dorvane::RecordList<COrderRecord> {
 public:
     // Appends a copy at the tail.
     void Add(const COrderRecord& record) { AddTail(record); }

@@ -27,7 +27,7 @@ void CSettingPair::Parse(const char* text)
     if (text == nullptr) {
         return;
     }
-    CFieldReader reader(text, kAnyFieldSeparator);
+    dorvane::FieldReader reader(text, kAnyFieldSeparator);
     m_code = reader.Next();
     m_description = reader.Next();
 }

@@ -32,7 +32,7 @@ private:
     std::string m_description;
 };
 
-class CCodeDescList : public CRecordList<CCodeDescPair> {
+class CCodeDescList : public dorvane::RecordList<CCodeDescPair> {
 public:
     // Appends a copy at the tail.
     void Add(const CCodeDescPair& pair) { AddTail(pair); }
@@ -42,7 +42,7 @@ public:
     bool FindByCode(CCodeDescPair& inout) const;
 };
 
-class CSettingList : public CRecordList<CSettingPair> {
+class CSettingList : public dorvane::RecordList<CSettingPair> {
 public:
     // Inserts a copy at the head.
     void Add(const CSettingPair& pair) { AddHead(pair); }

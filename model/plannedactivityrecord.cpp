@@ -31,7 +31,7 @@ void CPlannedActivityRecord::Parse(const char* answer)
     if (answer == nullptr) {
         return;
     }
-    CFieldReader reader(answer, kAnyFieldSeparator);
+    dorvane::FieldReader reader(answer, kAnyFieldSeparator);
     ReadLayout(reader, kFullLayout);
 }
 
@@ -40,7 +40,7 @@ void CPlannedActivityRecord::SetFromTag(std::string text)
     if (text.empty()) {
         return;
     }
-    CFieldReader reader(text.c_str(), kAnyFieldSeparator);
+    dorvane::FieldReader reader(text.c_str(), kAnyFieldSeparator);
     constexpr std::size_t last = std::size(kTagLayout) - 1;
     ReadLayout(reader, std::span<const int>(kTagLayout, last));
     // The repeated service type replaces the first one only when present.

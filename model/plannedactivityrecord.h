@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CPlannedActivityRecord : public CTextRecord<36> {
+class CPlannedActivityRecord : public dorvane::TextRecord<36> {
 public:
     // Field meanings; value kinds as for orders.
     enum FieldId : int {
@@ -61,7 +61,7 @@ public:
     void GetTag(std::string& out) const;
 };
 
-class CPlannedActivityList : public CRecordList<CPlannedActivityRecord> {
+class CPlannedActivityList : public dorvane::RecordList<CPlannedActivityRecord> {
 public:
     // Appends a copy at the tail.
     void Add(const CPlannedActivityRecord& record) { AddTail(record); }

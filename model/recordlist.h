@@ -11,14 +11,16 @@
 #include <iterator>
 #include <list>
 
-template <class Record> class CRecordList {
+namespace dorvane {
+
+template <class Record> class RecordList {
 public:
     using value_type = Record;
     using const_iterator = typename std::list<Record>::const_iterator;
 
-    CRecordList() = default;
-    CRecordList(const CRecordList& other) : m_items(other.m_items) {}
-    CRecordList& operator=(const CRecordList& other)
+    RecordList() = default;
+    RecordList(const RecordList& other) : m_items(other.m_items) {}
+    RecordList& operator=(const RecordList& other)
     {
         if (this != &other) {
             m_items = other.m_items;
@@ -26,7 +28,7 @@ public:
         }
         return *this;
     }
-    ~CRecordList() = default;
+    ~RecordList() = default;
 
     void AddHead(const Record& record) { m_items.push_front(record); }
     void AddTail(const Record& record) { m_items.push_back(record); }
@@ -85,3 +87,5 @@ private:
     std::list<Record> m_items;
     typename std::list<Record>::iterator m_cursor = m_items.end();
 };
+
+}  // namespace dorvane

@@ -12,7 +12,7 @@ void CServiceCenterRecord::Parse(const char* text)
     if (text == nullptr) {
         return;
     }
-    CFieldReader reader(text, kAnyFieldSeparator);
+    dorvane::FieldReader reader(text, kAnyFieldSeparator);
     m_code = reader.Next();
     m_description = reader.Next();
 }
@@ -27,13 +27,13 @@ void CServiceAreaRecord::Parse(const char* text)
     if (text == nullptr) {
         return;
     }
-    CFieldReader reader(text, kAnyFieldSeparator);
+    dorvane::FieldReader reader(text, kAnyFieldSeparator);
     m_code = reader.Next();
     m_description = reader.Next();
     m_extra = reader.Next();
 }
 
-CServiceCenterList::CServiceCenterList(const CServiceCenterList& source) : CRecordList()
+CServiceCenterList::CServiceCenterList(const CServiceCenterList& source) : RecordList()
 {
     Copy(source);
 }
@@ -67,7 +67,7 @@ bool CServiceCenterList::FindByCode(CServiceCenterRecord& inout) const
     return true;
 }
 
-CServiceAreaList::CServiceAreaList(const CServiceAreaList& source) : CRecordList()
+CServiceAreaList::CServiceAreaList(const CServiceAreaList& source) : RecordList()
 {
     Copy(source);
 }

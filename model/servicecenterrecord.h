@@ -55,7 +55,7 @@ private:
     std::string m_extra;
 };
 
-class CServiceCenterList : public CRecordList<CServiceCenterRecord> {
+class CServiceCenterList : public dorvane::RecordList<CServiceCenterRecord> {
 public:
     CServiceCenterList() = default;
     // Copies by Copy, so a copy holds the source in reverse order.
@@ -71,7 +71,7 @@ public:
     bool FindByCode(CServiceCenterRecord& inout) const;
 };
 
-class CServiceAreaList : public CRecordList<CServiceAreaRecord> {
+class CServiceAreaList : public dorvane::RecordList<CServiceAreaRecord> {
 public:
     CServiceAreaList() = default;
     CServiceAreaList(const CServiceAreaList& source);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+using dorvane::DateTime;
+using dorvane::SessionContextParts;
+
 // ---- CViewSettings ----
 
 CViewSettings::CViewSettings(int dataView, int timeView, time32_t beginDate, time32_t endDate, time32_t viewDate,
@@ -155,15 +158,15 @@ int CColorConfig::GetDuePriority(time32_t reference, time32_t due) const
 
 // ---- CSessionContext ----
 
-CSessionContextParts& CSessionContext::Current()
+SessionContextParts& CSessionContext::Current()
 {
     // Built on first use, so that contexts constructed during static
     // initialisation elsewhere still start from the initial values.
-    static CSessionContextParts current;
+    static SessionContextParts current;
     return current;
 }
 
-CSessionContextParts& CSessionContext::s_current = CSessionContext::Current();
+SessionContextParts& CSessionContext::s_current = CSessionContext::Current();
 
 CSessionContext::CSessionContext()
 {
@@ -172,7 +175,7 @@ CSessionContext::CSessionContext()
 
 void CSessionContext::LoadCurrent()
 {
-    const CSessionContextParts& current = Current();
+    const SessionContextParts& current = Current();
     m_viewSettings = current.m_viewSettings;
     m_selection = current.m_selection;
     m_loginInfo = current.m_loginInfo;
@@ -181,7 +184,7 @@ void CSessionContext::LoadCurrent()
 
 void CSessionContext::StoreAsCurrent() const
 {
-    CSessionContextParts& current = Current();
+    SessionContextParts& current = Current();
     current.m_viewSettings = m_viewSettings;
     current.m_selection = m_selection;
     current.m_loginInfo = m_loginInfo;
@@ -242,13 +245,13 @@ constexpr int kDefaultPlannedStatuses[] = {CSelection::PlannedFree, CSelection::
 void CSessionContext::SetDefaults()
 {
     const time32_t now = CurrentTime();
-    const CDateTime local = TimeToDateTime(now);
+    const DateTime local = TimeToDateTime(now);
     // The range runs from 1 January of last year to 31 December of this
     // year, both at the current time of day.
     const time32_t begin =
-        TimeFromDateTime(CDateTime(local.GetYear() - 1, 1, 1, local.GetHour(), local.GetMinute(), local.GetSecond()));
+        TimeFromDateTime(DateTime(local.GetYear() - 1, 1, 1, local.GetHour(), local.GetMinute(), local.GetSecond()));
     const time32_t end =
-        TimeFromDateTime(CDateTime(local.GetYear(), 12, 31, local.GetHour(), local.GetMinute(), local.GetSecond()));
+        TimeFromDateTime(DateTime(local.GetYear(), 12, 31, local.GetHour(), local.GetMinute(), local.GetSecond()));
 
     m_viewSettings.DataView(CViewSettings::OrdersByEmployee);
     m_viewSettings.TimeView(CViewSettings::Days);

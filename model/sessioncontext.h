@@ -165,21 +165,25 @@ private:
     CCodeDescPair m_hatch[kRowCount];
 };
 
+namespace dorvane {
+
 // The four parts of a context as the class-wide current context holds them.
-struct CSessionContextParts {
+struct SessionContextParts {
     CViewSettings m_viewSettings;
     CSelection m_selection;
     CLoginInfo m_loginInfo;
     CColorConfig m_colorConfig;
 
-    bool operator==(const CSessionContextParts&) const = default;
+    bool operator==(const SessionContextParts&) const = default;
 };
+
+}  // namespace dorvane
 
 class CSessionContext {
 public:
     // The current context: a new CSessionContext starts as a copy of it.
-    // Assigning CSessionContextParts{} restores the initial values.
-    static CSessionContextParts& s_current;
+    // Assigning dorvane::SessionContextParts{} restores the initial values.
+    static dorvane::SessionContextParts& s_current;
 
     // A copy of the current context.
     CSessionContext();
@@ -219,5 +223,5 @@ public:
     CColorConfig m_colorConfig;
 
 private:
-    static CSessionContextParts& Current();
+    static dorvane::SessionContextParts& Current();
 };

@@ -19,7 +19,9 @@ inline constexpr char kFieldSeparator = '\x02';
 // Both separators, read alike: one-record answers use either, tags use 0x01.
 inline constexpr std::string_view kAnyFieldSeparator = "\x01\x02";
 
-template <std::size_t N> class CTextRecord {
+namespace dorvane {
+
+template <std::size_t N> class TextRecord {
 public:
     static constexpr int kFieldCount = static_cast<int>(N);
 
@@ -51,7 +53,7 @@ protected:
     static constexpr bool InRange(int index) { return index >= 0 && index < kFieldCount; }
 
     // Assigns the reader's next field to each index of `layout`, in order.
-    void ReadLayout(CFieldReader& reader, std::span<const int> layout)
+    void ReadLayout(FieldReader& reader, std::span<const int> layout)
     {
         for (int index : layout) {
             m_fields[static_cast<std::size_t>(index)] = reader.Next();
@@ -80,7 +82,7 @@ protected:
     // fields; nothing changes unless the text carries both.
     void ReadTimePair(const std::string& text, int startIndex, int finishIndex)
     {
-        CFieldReader reader(text.c_str(), kAnyFieldSeparator);
+        FieldReader reader(text.c_str(), kAnyFieldSeparator);
         std::string start = reader.Next();
         std::string finish = reader.Next();
         if (start.empty() || finish.empty()) {
@@ -92,3 +94,5 @@ protected:
 
     std::array<std::string, N> m_fields;
 };
+
+}  // namespace dorvane

@@ -40,7 +40,9 @@ std::optional<std::string> CTokenizer::NextToken()
     return m_text.substr(start, m_pos - start);
 }
 
-CFieldReader::CFieldReader(const char* text, std::string_view separators)
+namespace dorvane {
+
+FieldReader::FieldReader(const char* text, std::string_view separators)
     : m_text(text ? text : ""), m_null(text == nullptr), m_atEnd(m_text.empty())
 {
     // A zero byte can never occur in the text, so it is no separator.
@@ -49,7 +51,7 @@ CFieldReader::CFieldReader(const char* text, std::string_view separators)
             m_separators.push_back(c);
 }
 
-std::string CFieldReader::Next()
+std::string FieldReader::Next()
 {
     if (m_atEnd)
         return {};
@@ -67,6 +69,8 @@ std::string CFieldReader::Next()
         m_atEnd = true;
     return field;
 }
+
+}  // namespace dorvane
 
 std::vector<std::string> SplitRecords(const char* text, char separator)
 {

@@ -38,14 +38,16 @@ private:
     std::string m_separators;
 };
 
+namespace dorvane {
+
 // Reads the fields of one record in order, keeping empty fields in their
 // place: the text is split at every separator byte, and exactly one
 // separator at the very end of the text does not make an extra empty field
 // ("a|b|" gives a, b; "a||b" gives a, "", b; "" gives no field).
-class CFieldReader {
+class FieldReader {
 public:
     // A NULL text has no fields at all.
-    CFieldReader(const char* text, std::string_view separators);
+    FieldReader(const char* text, std::string_view separators);
 
     // Constructed from a NULL text.
     bool IsNull() const { return m_null; }
@@ -61,6 +63,8 @@ private:
     bool m_null = false;
     bool m_atEnd = true;
 };
+
+}  // namespace dorvane
 
 // The record texts of an answer split at `separator` by CTokenizer's rule:
 // runs of separators count as one and empty records are skipped. A NULL

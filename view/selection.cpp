@@ -57,7 +57,7 @@ void SelectExactly(CComboBox& combo, const std::string& code)
 
 // The box's picked code, or "ALL" when no item is picked (nothing there,
 // or a text typed rather than picked) or the item is blank.
-bool PickedCode(const CCodeComboBase& combo, std::string* code)
+bool PickedCode(const dorvane::CodeComboBase& combo, std::string* code)
 {
     std::string picked;
     if (combo.GetCount() <= 0 || combo.GetSelected(picked) == CB_ERR || TrimRight(picked).empty()) {

@@ -73,7 +73,7 @@ inline void ScriptFirstDemoStart(fixtures::DialogScript& script, const std::stri
 inline void ResetProgramState()
 {
     QStandardPaths::setTestModeEnabled(true);
-    CSessionContext::s_current = CSessionContextParts{};
+    CSessionContext::s_current = dorvane::SessionContextParts{};
     g_statusTable.RemoveAll();
     g_plannedStatusTable.RemoveAll();
     dorvane::RegisterResources();

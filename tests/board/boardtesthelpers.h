@@ -30,7 +30,7 @@ inline std::string Sec(time32_t t)
 // Local time on Monday 6 May 2024.
 inline time32_t At(int hour, int minute = 0)
 {
-    return TimeFromDateTime(CDateTime(2024, 5, 6, hour, minute, 0));
+    return TimeFromDateTime(dorvane::DateTime(2024, 5, 6, hour, minute, 0));
 }
 
 // Status colour i is 0x100 + i, background colour i is 0x200 + i. Due

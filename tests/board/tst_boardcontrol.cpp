@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace boardtest;
+using dorvane::DateTime;
 using R = COrderRecord;
 using A = CActivityRecord;
 using P = CPlannedActivityRecord;
@@ -423,15 +424,15 @@ private slots:
 
     void parseTimeRange()
     {
-        CDateTime b(2000, 1, 1, 0, 0, 0), e = b;
+        DateTime b(2000, 1, 1, 0, 0, 0), e = b;
         QVERIFY(!CBoardControl::ParseTimeRange("0", Sec(At(9)), &b, &e));
         QVERIFY(!CBoardControl::ParseTimeRange("", "", &b, &e));
-        QCOMPARE(b, CDateTime(2000, 1, 1, 0, 0, 0));
+        QCOMPARE(b, DateTime(2000, 1, 1, 0, 0, 0));
         QVERIFY(CBoardControl::ParseTimeRange(Sec(At(8)), "", &b, &e));
-        QCOMPARE(b, CDateTime(2024, 5, 6, 8, 0, 0));
+        QCOMPARE(b, DateTime(2024, 5, 6, 8, 0, 0));
         QCOMPARE(e, b);
         QVERIFY(CBoardControl::ParseTimeRange(" " + Sec(At(8)) + "x", Sec(At(9, 15)), &b, &e));
-        QCOMPARE(e, CDateTime(2024, 5, 6, 9, 15, 0));
+        QCOMPARE(e, DateTime(2024, 5, 6, 9, 15, 0));
     }
 
     void findRows_data()
@@ -559,7 +560,7 @@ private slots:
     {
         QFETCH(QList<int>, hours);
         QFETCH(bool, overlap);
-        auto t = [](int h) { return CDateTime(2024, 5, 6, h, 0, 0); };
+        auto t = [](int h) { return DateTime(2024, 5, 6, h, 0, 0); };
         QCOMPARE(CBoardControl::IntervalsOverlap(t(hours[0]), t(hours[1]), t(hours[2]), t(hours[3])), overlap);
         QCOMPARE(CBoardControl::IntervalsOverlap(t(hours[2]), t(hours[3]), t(hours[0]), t(hours[1])), overlap);
     }

@@ -91,7 +91,7 @@ CServiceAreaList Areas()
 
 SYSTEMTIME Fields(time32_t t)
 {
-    const CDateTime d = TimeToDateTime(t);
+    const dorvane::DateTime d = TimeToDateTime(t);
     SYSTEMTIME s;
     s.wYear = static_cast<WORD>(d.GetYear());
     s.wMonth = static_cast<WORD>(d.GetMonth());
@@ -179,7 +179,7 @@ void TestProperties::init()
     m_zone = std::make_unique<fixtures::TimeZoneGuard>(fixtures::kCentralEurope);
     m_clock = std::make_unique<fixtures::ClockGuard>(kNow);
     QStandardPaths::setTestModeEnabled(true);
-    CSessionContext::s_current = CSessionContextParts{};
+    CSessionContext::s_current = dorvane::SessionContextParts{};
     dorvane::RegisterResources();
     m_folder = std::make_unique<QTemporaryDir>();
     m_oldFolder = QDir::currentPath();

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+using dorvane::DateTime;
+
 namespace {
 
 const char* const kCet = fixtures::kCentralEurope;
@@ -58,7 +60,7 @@ void TestConversions::roundTripsAcrossSwitchDays()
 
     int repeated = 0;
     for (time32_t t = dayStart; t < dayStart + 3 * 86400; t += 601) {
-        const CDateTime local = TimeToDateTime(t);
+        const DateTime local = TimeToDateTime(t);
         QVERIFY(local.IsValid());
         const std::string text = TimeToText(t);
         time32_t fromText = 0;
@@ -143,16 +145,16 @@ void TestConversions::badTextsAreRejected()
 void TestConversions::dateTimeOutOfRangeGivesMinusOne()
 {
     fixtures::TimeZoneGuard zone(kCet);
-    QCOMPARE(TimeFromDateTime(CDateTime()), -1);
-    const CDateTime noLeapDay(2025, 2, 29, 0, 0, 0);
+    QCOMPARE(TimeFromDateTime(DateTime()), -1);
+    const DateTime noLeapDay(2025, 2, 29, 0, 0, 0);
     QVERIFY(!noLeapDay.IsValid());
     QCOMPARE(TimeFromDateTime(noLeapDay), -1);
-    QCOMPARE(TimeFromDateTime(CDateTime(2040, 1, 1, 0, 0, 0)), -1);
-    QCOMPARE(TimeFromDateTime(CDateTime(1900, 1, 1, 0, 0, 0)), -1);
-    QCOMPARE(TimeFromDateTime(CDateTime(2024, 2, 29, 12, 0, 0)), 1709204400);
+    QCOMPARE(TimeFromDateTime(DateTime(2040, 1, 1, 0, 0, 0)), -1);
+    QCOMPARE(TimeFromDateTime(DateTime(1900, 1, 1, 0, 0, 0)), -1);
+    QCOMPARE(TimeFromDateTime(DateTime(2024, 2, 29, 12, 0, 0)), 1709204400);
 
-    const CDateTime local = TimeToDateTime(1749558907);
-    QCOMPARE(local, CDateTime(2025, 6, 10, 14, 35, 7));
+    const DateTime local = TimeToDateTime(1749558907);
+    QCOMPARE(local, DateTime(2025, 6, 10, 14, 35, 7));
     QVERIFY(local.IsValid());
 }
 

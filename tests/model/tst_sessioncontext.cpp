@@ -15,7 +15,7 @@ namespace {
 
 time32_t Local(int y, int mo, int d, int h, int mi, int s)
 {
-    return TimeFromDateTime(CDateTime(y, mo, d, h, mi, s));
+    return TimeFromDateTime(dorvane::DateTime(y, mo, d, h, mi, s));
 }
 
 CColorConfig ConfigWithRows(const TimescaleRows& rows)
@@ -35,8 +35,8 @@ class TestSessionContext : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { CSessionContext::s_current = CSessionContextParts{}; }
-    void cleanup() { CSessionContext::s_current = CSessionContextParts{}; }
+    void init() { CSessionContext::s_current = dorvane::SessionContextParts{}; }
+    void cleanup() { CSessionContext::s_current = dorvane::SessionContextParts{}; }
 
     void initialContextIsEmpty();
     void setDefaults();

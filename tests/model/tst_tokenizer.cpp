@@ -22,7 +22,7 @@ QStringList Tokens(const char* text, const char* separators)
 
 QStringList Fields(const char* text, const char* separators)
 {
-    CFieldReader reader(text, separators);
+    dorvane::FieldReader reader(text, separators);
     QStringList fields;
     while (!reader.AtEnd())
         fields << QString::fromStdString(reader.Next());
@@ -166,11 +166,11 @@ void TestTokenizer::fields()
 
 void TestTokenizer::nullFieldReader()
 {
-    CFieldReader null(nullptr, "\x01");
+    dorvane::FieldReader null(nullptr, "\x01");
     QVERIFY(null.IsNull());
     QVERIFY(null.AtEnd());
     QCOMPARE(null.Next(), std::string());
-    CFieldReader empty("", "\x01");
+    dorvane::FieldReader empty("", "\x01");
     QVERIFY(!empty.IsNull());
     QVERIFY(empty.AtEnd());
 }

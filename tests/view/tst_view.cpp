@@ -379,7 +379,7 @@ void TestView::getDefaultsKeepsTheContextWhenTheErpHasNoSetting()
     view.m_context.m_loginInfo.SetSettingCode("ZZZ");
     view.m_context.m_viewSettings.TimeView(CViewSettings::Weeks);
     const CSessionContext before = view.m_context;
-    const CSessionContextParts current = CSessionContext::s_current;
+    const dorvane::SessionContextParts current = CSessionContext::s_current;
     DialogScript script;
     script.Box(IDOK, "The setting could not be loaded from the ERP; the window keeps the setting it had.");
 

@@ -160,7 +160,7 @@ private:
 // A local time on the demo's Monday, 2 March 2026.
 inline time32_t At(int hour, int minute = 0)
 {
-    return TimeFromDateTime(CDateTime(2026, 3, 2, hour, minute, 0));
+    return TimeFromDateTime(dorvane::DateTime(2026, 3, 2, hour, minute, 0));
 }
 
 inline std::string Sec(time32_t t)
