@@ -51,7 +51,7 @@ CREATE TABLE erp_messages (
 );
 )sql");
     for (const MessageText& m : BuiltInMessages())
-        SaveMessage(store, ErpMessage{m.code, m.caption, m.text});
+        SaveMessage(store, Message{m.code, m.caption, m.text});
 }
 
 // The planning data of each company: reference data, the installed base,

@@ -135,18 +135,18 @@ bool HasCompanyRight(Store& store, int userId, int company)
     return found;
 }
 
-std::optional<ErpMessage> FindMessage(Store& store, const std::string& code)
+std::optional<Message> FindMessage(Store& store, const std::string& code)
 {
     Statement& q = store.prepare("SELECT code, caption, text FROM erp_messages WHERE code = ?1");
     q.bind(1, code);
     if (!q.step())
         return std::nullopt;
-    ErpMessage m{q.columnText(0), q.columnText(1), q.columnText(2)};
+    Message m{q.columnText(0), q.columnText(1), q.columnText(2)};
     q.clear();
     return m;
 }
 
-void SaveMessage(Store& store, const ErpMessage& message)
+void SaveMessage(Store& store, const Message& message)
 {
     store
         .prepare("INSERT INTO erp_messages (code, caption, text) VALUES (?1, ?2, ?3) "

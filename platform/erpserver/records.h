@@ -40,7 +40,8 @@ struct User {
     std::string passwordHash;
 };
 
-struct ErpMessage {
+// A message text of the ERP, kept by its code.
+struct Message {
     std::string code;
     std::string caption;
     std::string text;
@@ -64,7 +65,7 @@ void SetPasswordHash(Store& store, int userId, const std::string& passwordHash);
 void GrantCompany(Store& store, int userId, int company);
 bool HasCompanyRight(Store& store, int userId, int company);
 
-std::optional<ErpMessage> FindMessage(Store& store, const std::string& code);
-void SaveMessage(Store& store, const ErpMessage& message);
+std::optional<Message> FindMessage(Store& store, const std::string& code);
+void SaveMessage(Store& store, const Message& message);
 
 }  // namespace erpserver
