@@ -6,16 +6,15 @@
 #include "admintool.h"
 
 #include "demotables.h"
+#include "demotools.h"
 #include "store.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace erpserver {
@@ -23,209 +22,6 @@ namespace erpserver {
 namespace {
 
 using namespace demo;
-
-// ---------------------------------------------------------------------------
-// Tools
-
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : m_engine(seed) {}
-    int below(int n) { return n <= 0 ? 0 : static_cast<int>(m_engine() % static_cast<std::uint64_t>(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T> const T& pick(const std::vector<T>& items)
-    {
-        return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
-    }
-    // Picks an index by weights.
-    int weighted(std::initializer_list<int> weights)
-    {
-        int total = 0;
-        for (int w : weights)
-            total += w;
-        int r = below(total);
-        int index = 0;
-        for (int w : weights) {
-            if (r < w)
-                return index;
-            r -= w;
-            ++index;
-        }
-        return index - 1;
-    }
-
-private:
-    std::mt19937_64 m_engine;
-};
-
-using Value = std::variant<std::int64_t, std::string>;
-
-// Collects one row's columns and inserts it with a cached statement.
-class Row {
-public:
-    Row(Store& store, const char* table) : m_store(store), m_table(table) {}
-
-    Row& set(const char* column, std::int64_t value) { return put(column, Value(value)); }
-    Row& set(const char* column, int value) { return put(column, Value(std::int64_t(value))); }
-    Row& set(const char* column, bool value) { return put(column, Value(std::int64_t(value ? 1 : 0))); }
-    Row& set(const char* column, std::string value) { return put(column, Value(std::move(value))); }
-    Row& set(const char* column, const char* value) { return put(column, Value(std::string(value))); }
-
-    void insert()
-    {
-        std::string sql = "INSERT INTO " + m_table + " (";
-        std::string values;
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            if (i > 0) {
-                sql += ", ";
-                values += ", ";
-            }
-            sql += m_columns[i];
-            values += '?';
-        }
-        sql += ") VALUES (" + values + ")";
-        Statement& q = m_store.prepare(sql);
-        for (std::size_t i = 0; i < m_values.size(); ++i) {
-            const int index = static_cast<int>(i + 1);
-            if (const auto* n = std::get_if<std::int64_t>(&m_values[i]))
-                q.bind(index, *n);
-            else
-                q.bind(index, std::get<std::string>(m_values[i]));
-        }
-        q.run();
-        m_columns.clear();
-        m_values.clear();
-    }
-
-private:
-    Row& put(const char* column, Value value)
-    {
-        m_columns.push_back(column);
-        m_values.push_back(std::move(value));
-        return *this;
-    }
-
-    Store& m_store;
-    std::string m_table;
-    std::vector<const char*> m_columns;
-    std::vector<Value> m_values;
-};
-
-std::string Padded(int number, int width)
-{
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    return digits;
-}
-
-int Digits(int count)
-{
-    return std::max(4, static_cast<int>(std::to_string(count).size()));
-}
-
-// Local calendar arithmetic around the reference time.
-class Clock {
-public:
-    explicit Clock(std::int64_t now) : m_now(now)
-    {
-        const std::time_t t = static_cast<std::time_t>(now);
-        localtime_r(&t, &m_today);
-    }
-    std::int64_t now() const { return m_now; }
-
-    // The time at `minutes` after midnight on the day `days` from today.
-    std::int64_t at(int days, int minutes) const
-    {
-        std::tm tm = m_today;
-        tm.tm_mday += days;
-        tm.tm_hour = minutes / 60;
-        tm.tm_min = minutes % 60;
-        tm.tm_sec = 0;
-        tm.tm_isdst = -1;
-        return static_cast<std::int64_t>(std::mktime(&tm));
-    }
-    // 0 Sunday .. 6 Saturday of the day `days` from today.
-    int weekday(int days) const
-    {
-        std::tm tm = m_today;
-        tm.tm_mday += days;
-        tm.tm_hour = 12;
-        tm.tm_isdst = -1;
-        std::mktime(&tm);
-        return tm.tm_wday;
-    }
-    // The first working day (Monday to Friday) at or after `days`.
-    int workingDay(int days) const
-    {
-        while (weekday(days) == 0 || weekday(days) == 6)
-            ++days;
-        return days;
-    }
-    int year(int days) const
-    {
-        std::tm tm = m_today;
-        tm.tm_mday += days;
-        tm.tm_hour = 12;
-        tm.tm_isdst = -1;
-        std::mktime(&tm);
-        return tm.tm_year + 1900;
-    }
-    std::string date(std::int64_t time) const
-    {
-        const std::time_t t = static_cast<std::time_t>(time);
-        std::tm tm;
-        localtime_r(&t, &tm);
-        char text[16];
-        std::strftime(text, sizeof text, "%d-%m-%Y", &tm);
-        return text;
-    }
-
-private:
-    std::int64_t m_now;
-    std::tm m_today;
-};
-
-constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kDay = 24 * kHour;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// A name as it reads inside a sentence: "Rooftop unit" becomes "rooftop
-// unit", while "UPS system" keeps its capitals.
-std::string Phrase(std::string name)
-{
-    if (name.size() > 1 && std::islower(static_cast<unsigned char>(name[1])))
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-    return name;
-}
-
-std::string Plate(Rng& rng)
-{
-    static const char* kLetters = "ABCDEFGHJKLMNOPRSTUVWXY";
-    std::string plate;
-    plate += kLetters[rng.below(23)];
-    plate += kLetters[rng.below(23)];
-    plate += Padded(rng.between(15, 24), 2);
-    plate += ' ';
-    for (int i = 0; i < 3; ++i)
-        plate += kLetters[rng.below(23)];
-    return plate;
-}
-
-std::string Postcode(Rng& rng, const char* area)
-{
-    static const char* kLetters = "ABDEFGHJLNPQRSTUWXYZ";
-    std::string code = std::string(area) + std::to_string(rng.between(1, 19)) + " " + std::to_string(rng.between(1, 9));
-    code += kLetters[rng.below(20)];
-    code += kLetters[rng.below(20)];
-    return code;
-}
 
 // ---------------------------------------------------------------------------
 // One company's data
