@@ -365,6 +365,15 @@ const std::vector<const char*> kContractKinds = {"Full maintenance, 4 h response
                                                  "Preventive maintenance and call-outs", "Parts and labour, next day",
                                                  "Statutory inspections only"};
 
+const std::vector<const char*> kAccessNotes = {"Sign in at reception and collect the plant room key",
+                                               "Roof access by fixed ladder, harness required",
+                                               "Parking in the service yard at the rear",
+                                               "Permit to work needed from the site manager",
+                                               "Escort required in patient areas",
+                                               "Plant room code from the control room"};
+
+const std::vector<int> kCallOutCharges = {0, 65, 85, 120};
+
 std::string MaintenanceName(int months)
 {
     switch (months) {
@@ -390,6 +399,11 @@ std::string MaintenanceCode(int months)
 std::string Group(const EquipmentType& type)
 {
     return std::string(type.workCenter).substr(3);
+}
+
+std::string Checklist(const EquipmentType& type, const std::string& activity)
+{
+    return "CL-" + std::string(type.search) + "-" + activity.substr(3);
 }
 
 const std::vector<Calendar> kCalendars = {

@@ -2,7 +2,7 @@
 // and towns, skills, service procedures, the priority time scale, the
 // calendars, the kinds of installed equipment with their models, faults
 // and parts, and the names and texts the generator draws from. The code
-// that writes a database from them is in demodata.cpp.
+// that writes a database from them is CompanyBuilder (demobuilder.h).
 #pragma once
 
 #include <string>
@@ -112,11 +112,19 @@ extern const std::vector<std::pair<const char*, const char*>> kInterruptionReaso
 extern const std::vector<const char*> kCancelReasons;
 extern const std::vector<const char*> kContractKinds;
 
+// How an engineer gets to the equipment at a site, and what a call-out
+// there costs in pounds.
+extern const std::vector<const char*> kAccessNotes;
+extern const std::vector<int> kCallOutCharges;
+
 // The name and activity code of a maintenance interval.
 std::string MaintenanceName(int months);
 std::string MaintenanceCode(int months);
 
 // The activity group of a type: its work centre without the "WC-".
 std::string Group(const EquipmentType& type);
+
+// The checklist of a type's activity: "CL-AHU-Q" for "PM-Q".
+std::string Checklist(const EquipmentType& type, const std::string& activity);
 
 }  // namespace erpserver::demo

@@ -18,6 +18,9 @@ inline constexpr int kStatusFree = 5;
 inline constexpr int kStatusPlanned = 10;
 inline constexpr int kStatusReleased = 15;
 inline constexpr int kStatusCompleted = 20;
+inline constexpr int kStatusCosted = 23;
+inline constexpr int kStatusClosed = 25;
+inline constexpr int kStatusCanceled = 35;
 // Planned-activity statuses.
 inline constexpr int kPlannedFree = 5;
 inline constexpr int kPlannedReleased = 10;
