@@ -27,7 +27,7 @@ BOOL CDorvaneApp::InitApplication()
 
 BOOL CDorvaneApp::InitOle()
 {
-    return ErpInitializeAutomation() ? TRUE : FALSE;
+    return dorvane::InitializeAutomation() ? TRUE : FALSE;
 }
 
 BOOL CDorvaneApp::Fail()
@@ -102,7 +102,7 @@ int CDorvaneApp::ExitInstance()
     const int code = CWinApp::ExitInstance();
     if (m_bOleStarted) {
         m_bOleStarted = false;
-        ErpUninitializeAutomation();
+        dorvane::UninitializeAutomation();
     }
     return code;
 }

@@ -1,13 +1,20 @@
 // The call frame that every gateway operation runs in, and the paging loop
 // of the list operations.
 //
-// An operation is a few lines inside RunCall:
+// An operation is a few lines inside RunCall, as in the release of an
+// activity:
 //
-//     int ErpDeleteSomething(CSessionContext ctx, const CSomeRecord& r, std::string* error)
+//     int ErpReleaseActivity(CSessionContext context, const CActivityRecord& activity,
+//                            const std::string& engineerCode, std::string* error)
 //     {
-//         return RunCall(ctx, [&] {
+//         const auto t = PlannedTimes(activity.Field(A::kPlannedStart), activity.Field(A::kPlannedFinish));
+//         if (!t)
+//             return 0;
+//         return RunCall(context, [&] {
 //             TextHolder text;  // created now, released on return
-//             if (Invoke(40, {r.GetField(0), NumberTextArg(r.GetField(2)), text}) != 0)
+//             if (Invoke(kReleaseActivity, {activity.Field(A::kOrderNumber),
+//                                           NumberTextArg(activity.Field(A::kActivityLine)), engineerCode,
+//                                           TimeArg(t->start), TimeArg(t->finish), text}) != 0)
 //                 return 1;
 //             *error = text.GetText();
 //             return 0;

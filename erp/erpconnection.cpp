@@ -95,22 +95,22 @@ void LogOffAndRelease(bool logOff)
 
 }  // namespace
 
-bool ErpInitializeAutomation()
+bool dorvane::InitializeAutomation()
 {
     return com::Succeeded(com::CoInitialize(nullptr));
 }
 
-void ErpUninitializeAutomation()
+void dorvane::UninitializeAutomation()
 {
     com::CoUninitialize();
 }
 
 int ErpConnect(CSessionContext context)
 {
-    return ErpConnectLogin(context.m_loginInfo);
+    return ConnectWithLogin(context.m_loginInfo);
 }
 
-int ErpConnectLogin(CLoginInfo& login)
+int dorvane::ConnectWithLogin(CLoginInfo& login)
 {
     com::CoInitialize(nullptr);
     bool loggedIn = false;

@@ -13,21 +13,26 @@
 extern com::Ptr<com::IDispatch> g_erpSession;
 extern com::Ptr<com::IDispatch> g_erpFramework;
 
-// The program's own start and end of the automation layer (counted; each
-// successful start is balanced by one end). The connection starts and ends
-// its own as well.
-bool ErpInitializeAutomation();
-void ErpUninitializeAutomation();
-
 // Logs in with the context's login part (Login, Open, Attach). Answers 1
 // when connected; on any failure, a refused login included, shows "Not
 // connected to framework" (caption "Login") and answers 0. The password is
 // cleared from the context copy once it has been sent.
 int ErpConnect(CSessionContext context);
+
+namespace dorvane {
+
 // The same on a login part of the caller's, whose password is cleared once
 // the login has been sent (and after any failure). ErpConnect runs it on its
 // own copy of the context.
-int ErpConnectLogin(CLoginInfo& login);
+int ConnectWithLogin(CLoginInfo& login);
+
+// The program's own start and end of the automation layer (counted; each
+// successful start is balanced by one end). The connection starts and ends
+// its own as well.
+bool InitializeAutomation();
+void UninitializeAutomation();
+
+}  // namespace dorvane
 
 // Logs off, releases both objects and balances ErpConnect's CoInitialize.
 // Never fails.

@@ -111,7 +111,7 @@ void ApplyTimescale(CCodeList& codeList, const std::string& priorities, CColorCo
 
 }  // namespace
 
-std::int32_t ErpStatusMask(const CSelection& selection)
+std::int32_t dorvane::StatusMask(const CSelection& selection)
 {
     std::int32_t mask = 0;
     for (const StatusBit& b : kStatusBits) {
@@ -130,7 +130,7 @@ std::int32_t ErpStatusMask(const CSelection& selection)
     return mask;
 }
 
-void ErpApplyStatusMask(std::int32_t mask, CSelection* selection)
+void dorvane::ApplyStatusMask(std::int32_t mask, CSelection* selection)
 {
     for (const StatusBit& b : kStatusBits) {
         const int flag = (mask & b.bit) != 0 ? 1 : 0;
@@ -197,7 +197,7 @@ int ErpLoadUserSetting(CSessionContext* context)
         selection.SetFromTime(fromTime.GetValue());
         selection.SetToTime(toTime.GetValue());
         ApplyColors(colors.GetText(), view);
-        ErpApplyStatusMask(statusMask.GetValue(), &selection);
+        ApplyStatusMask(statusMask.GetValue(), &selection);
         ApplyHatches(hatches.GetText(), loaded.m_colorConfig);
         ApplyTimescale(codeList, priorities.GetText(), loaded.m_colorConfig);
         *context = std::move(loaded);
@@ -232,7 +232,7 @@ int ErpSaveUserSetting(CSessionContext context)
                               TimeArg(toTime),
                               s.GetConfigurationFromBuffer(),
                               s.GetConfigurationToBuffer(),
-                              I4Arg(ErpStatusMask(s))};
+                              I4Arg(StatusMask(s))};
         for (int row = kFirstHatchRow; row < kFirstHatchRow + kStoredHatchRows; ++row)
             args.push_back(NumberTextArg(colors.GetHatchCodeBuffer(row)));
         for (int row = 0; row < CColorConfig::kRowCount; ++row)

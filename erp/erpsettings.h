@@ -30,7 +30,11 @@ int ErpSaveUserSetting(CSessionContext context);
 // answers nonzero.
 int ErpDeleteUserSetting(CSessionContext context);
 
+namespace dorvane {
+
 // The status mask that carries the selection's status and blocked flags in
 // a stored setting, and its reading (bits it does not know are ignored).
-std::int32_t ErpStatusMask(const CSelection& selection);
-void ErpApplyStatusMask(std::int32_t mask, CSelection* selection);
+std::int32_t StatusMask(const CSelection& selection);
+void ApplyStatusMask(std::int32_t mask, CSelection* selection);
+
+}  // namespace dorvane

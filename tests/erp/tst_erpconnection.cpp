@@ -128,7 +128,7 @@ void TestErpConnection::passwordIsClearedOnceSent()
             erp.on(ErpObject::Session, 2).fail();
         CSessionContext context = erptest::Context();
 
-        QCOMPARE(ErpConnectLogin(context.m_loginInfo), refused ? 0 : 1);
+        QCOMPARE(dorvane::ConnectWithLogin(context.m_loginInfo), refused ? 0 : 1);
 
         QCOMPARE(erp.callsTo(1, ErpObject::Session).at(0).bstr(4), std::string("s3cret"));
         QCOMPARE(context.m_loginInfo.GetPassword(), std::string());
