@@ -45,18 +45,20 @@ void SetPickers(CDateTimeCtrl& date, CDateTimeCtrl& time, const DateTime& value)
 
 }  // namespace
 
+namespace dorvane {
+
 // ---------------------------------------------------------------------------
 // What the twins share
 
-CReleaseEntryDlg::CReleaseEntryDlg(UINT nIDTemplate, const Ids& ids, CWnd* pParent)
+ReleaseEntryDialog::ReleaseEntryDialog(UINT nIDTemplate, const Ids& ids, CWnd* pParent)
     : CDialog(nIDTemplate, pParent), m_ids(ids)
 {
-    dorvane::RegisterDialogResources();
+    RegisterDialogResources();
     MapControl(static_cast<UINT>(ids.employee), CBN_KILLFOCUS, [this] { OnKillfocusEmployee(); });
     MapControl(static_cast<UINT>(ids.employee), CBN_CLOSEUP, [this] { OnCloseupEmployee(); });
 }
 
-void CReleaseEntryDlg::ExchangeEntries(CDataExchange* pDX)
+void ReleaseEntryDialog::ExchangeEntries(CDataExchange* pDX)
 {
     DDX_Control(pDX, m_ids.startTime, m_startTime);
     DDX_Control(pDX, m_ids.startDate, m_startDate);
@@ -65,7 +67,7 @@ void CReleaseEntryDlg::ExchangeEntries(CDataExchange* pDX)
     DDX_Control(pDX, m_ids.employee, m_comboEmployee);
 }
 
-void CReleaseEntryDlg::LoadEmployees()
+void ReleaseEntryDialog::LoadEmployees()
 {
     m_context.m_selection.SetServiceCenter(std::string("ALL"));
     m_context.m_selection.SetServiceArea(std::string("ALL"));
@@ -77,13 +79,13 @@ void CReleaseEntryDlg::LoadEmployees()
     }
 }
 
-std::string CReleaseEntryDlg::EmployeeName(const std::string& code) const
+std::string ReleaseEntryDialog::EmployeeName(const std::string& code) const
 {
     CEmployeeRecord employee(code);
     return m_employeeList.FindByCode(employee) ? employee.Field(CEmployeeRecord::kName) : std::string();
 }
 
-void CReleaseEntryDlg::ShowTimes(time32_t start, time32_t finish)
+void ReleaseEntryDialog::ShowTimes(time32_t start, time32_t finish)
 {
     m_dtStart = TimeToDateTime(start != 0 ? start : CurrentTime());
     m_dtFinish = finish != 0 ? TimeToDateTime(finish) : m_dtStart;
@@ -91,7 +93,7 @@ void CReleaseEntryDlg::ShowTimes(time32_t start, time32_t finish)
     SetPickers(m_finishDate, m_finishTime, m_dtFinish);
 }
 
-void CReleaseEntryDlg::OnKillfocusEmployee()
+void ReleaseEntryDialog::OnKillfocusEmployee()
 {
     if (UpdateData(TRUE) && !m_strEmployeeCode.empty()) {
         // A picked item, or else the code as typed: a typed code stays in the
@@ -109,7 +111,7 @@ void CReleaseEntryDlg::OnKillfocusEmployee()
     UpdateData(FALSE);
 }
 
-void CReleaseEntryDlg::OnOK()
+void ReleaseEntryDialog::OnOK()
 {
     UpdateData(TRUE);
     const std::string code(TrimRight(m_strEmployeeCode));
@@ -146,7 +148,7 @@ void CReleaseEntryDlg::OnOK()
     EndDialog(IDOK);
 }
 
-bool CReleaseEntryDlg::AcceptOverlap(const std::string& code)
+bool ReleaseEntryDialog::AcceptOverlap(const std::string& code)
 {
     CMessageHelper messages(m_context);
     CBoardControl* board = m_pBoard;
@@ -169,7 +171,7 @@ bool CReleaseEntryDlg::AcceptOverlap(const std::string& code)
         }
     }
     std::string error;
-    if (ErpOverlap(code, TimeFromDateTime(m_dtStart), TimeFromDateTime(m_dtFinish), &error) != 0) {
+    if (CheckOverlapWithErp(code, TimeFromDateTime(m_dtStart), TimeFromDateTime(m_dtFinish), &error) != 0) {
         return true;
     }
     if (error == kErpConnectionFailedText) {
@@ -181,15 +183,17 @@ bool CReleaseEntryDlg::AcceptOverlap(const std::string& code)
     return messages.ShowMessageBox(question, 2, MB_YESNO) == IDYES;
 }
 
+}  // namespace dorvane
+
 // ---------------------------------------------------------------------------
 // Release Order
 
 CReleaseOrderDlg::CReleaseOrderDlg(CWnd* pParent)
-    : CReleaseEntryDlg(IDD_RELEASE_ORDER,
-                       {IDC_RELORDER_START_DATE, IDC_RELORDER_START_TIME, IDC_RELORDER_FINISH_DATE,
-                        IDC_RELORDER_FINISH_TIME, IDC_RELORDER_EMPLOYEE, IDC_RELORDER_EMPLOYEE_NAME,
-                        IDS_NO_ORDER_EMPLOYEE},
-                       pParent)
+    : ReleaseEntryDialog(IDD_RELEASE_ORDER,
+                         {IDC_RELORDER_START_DATE, IDC_RELORDER_START_TIME, IDC_RELORDER_FINISH_DATE,
+                          IDC_RELORDER_FINISH_TIME, IDC_RELORDER_EMPLOYEE, IDC_RELORDER_EMPLOYEE_NAME,
+                          IDS_NO_ORDER_EMPLOYEE},
+                         pParent)
 {
 }
 
@@ -229,7 +233,7 @@ int CReleaseOrderDlg::OwnBlock(CBoardControl& board, int oldRow)
     return board.FindOrderBlock(oldRow, m_order, m_strInitialEmployee);
 }
 
-int CReleaseOrderDlg::ErpOverlap(const std::string& code, time32_t start, time32_t finish, std::string* error)
+int CReleaseOrderDlg::CheckOverlapWithErp(const std::string& code, time32_t start, time32_t finish, std::string* error)
 {
     return ErpCheckOrderOverlap(m_context, m_order.Field(COrderRecord::kOrderNumber), code, start, finish, error);
 }
@@ -245,10 +249,10 @@ void CReleaseOrderDlg::WriteResult()
 // Release Activity
 
 CReleaseActivityDlg::CReleaseActivityDlg(CWnd* pParent)
-    : CReleaseEntryDlg(IDD_RELEASE_ACTIVITY,
-                       {IDC_RELACT_START_DATE, IDC_RELACT_START_TIME, IDC_RELACT_FINISH_DATE, IDC_RELACT_FINISH_TIME,
-                        IDC_RELACT_EMPLOYEE, IDC_RELACT_EMPLOYEE_NAME, IDS_NO_ACTIVITY_EMPLOYEE},
-                       pParent)
+    : ReleaseEntryDialog(IDD_RELEASE_ACTIVITY,
+                         {IDC_RELACT_START_DATE, IDC_RELACT_START_TIME, IDC_RELACT_FINISH_DATE, IDC_RELACT_FINISH_TIME,
+                          IDC_RELACT_EMPLOYEE, IDC_RELACT_EMPLOYEE_NAME, IDS_NO_ACTIVITY_EMPLOYEE},
+                         pParent)
 {
 }
 
@@ -293,7 +297,8 @@ int CReleaseActivityDlg::OwnBlock(CBoardControl& board, int oldRow)
     return board.FindActivityBlock(oldRow, m_activity);
 }
 
-int CReleaseActivityDlg::ErpOverlap(const std::string& code, time32_t start, time32_t finish, std::string* error)
+int CReleaseActivityDlg::CheckOverlapWithErp(const std::string& code, time32_t start, time32_t finish,
+                                             std::string* error)
 {
     return ErpCheckActivityOverlap(m_context, m_activity, code, start, finish, error);
 }

@@ -23,8 +23,10 @@
 
 #include <string>
 
+namespace dorvane {
+
 // What the twins share: the pickers, the engineer box and the checks.
-class CReleaseEntryDlg : public CDialog {
+class ReleaseEntryDialog : public CDialog {
 public:
     CDateTimeCtrl m_startTime;
     CDateTimeCtrl m_startDate;
@@ -40,8 +42,8 @@ public:
     // The engineer with which the dialog opened.
     std::string m_strInitialEmployee;
     // Planned start and finish as shown and, after IDOK, as accepted.
-    dorvane::DateTime m_dtStart;
-    dorvane::DateTime m_dtFinish;
+    DateTime m_dtStart;
+    DateTime m_dtFinish;
 
     // Leaving the engineer box or closing its drop-down list: the code in the
     // box with its name (empty for a code the list does not know); an empty
@@ -63,7 +65,7 @@ protected:
         int employeeName;
         UINT noEmployeeText;
     };
-    CReleaseEntryDlg(UINT nIDTemplate, const Ids& ids, CWnd* pParent);
+    ReleaseEntryDialog(UINT nIDTemplate, const Ids& ids, CWnd* pParent);
 
     void ExchangeEntries(CDataExchange* pDX);
     // Loads the engineers of every centre and area into the box.
@@ -78,7 +80,7 @@ protected:
     virtual bool ShowsOnBoard(int dataView) const = 0;
     virtual int OwnBlock(CBoardControl& board, int oldRow) = 0;
     // The ERP's overlap check for the engineer and times; its error text.
-    virtual int ErpOverlap(const std::string& code, time32_t start, time32_t finish, std::string* error) = 0;
+    virtual int CheckOverlapWithErp(const std::string& code, time32_t start, time32_t finish, std::string* error) = 0;
     virtual void WriteResult() = 0;
 
     CEmployeeCombo m_comboEmployee;
@@ -91,7 +93,9 @@ private:
     Ids m_ids;
 };
 
-class CReleaseOrderDlg : public CReleaseEntryDlg {
+}  // namespace dorvane
+
+class CReleaseOrderDlg : public dorvane::ReleaseEntryDialog {
 public:
     explicit CReleaseOrderDlg(CWnd* pParent = nullptr);
 
@@ -107,11 +111,11 @@ public:
 protected:
     bool ShowsOnBoard(int dataView) const override;
     int OwnBlock(CBoardControl& board, int oldRow) override;
-    int ErpOverlap(const std::string& code, time32_t start, time32_t finish, std::string* error) override;
+    int CheckOverlapWithErp(const std::string& code, time32_t start, time32_t finish, std::string* error) override;
     void WriteResult() override;
 };
 
-class CReleaseActivityDlg : public CReleaseEntryDlg {
+class CReleaseActivityDlg : public dorvane::ReleaseEntryDialog {
 public:
     explicit CReleaseActivityDlg(CWnd* pParent = nullptr);
 
@@ -130,6 +134,6 @@ public:
 protected:
     bool ShowsOnBoard(int dataView) const override;
     int OwnBlock(CBoardControl& board, int oldRow) override;
-    int ErpOverlap(const std::string& code, time32_t start, time32_t finish, std::string* error) override;
+    int CheckOverlapWithErp(const std::string& code, time32_t start, time32_t finish, std::string* error) override;
     void WriteResult() override;
 };

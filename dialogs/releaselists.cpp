@@ -35,24 +35,26 @@ constexpr const char* kIgnoreObjectCalendar =
 
 }  // namespace
 
+namespace dorvane {
+
 // ---------------------------------------------------------------------------
 // What the two lists share
 
-CReleaseListDlg::CReleaseListDlg(UINT nIDTemplate, int nListID, UINT nCaptionID)
+ReleaseListDialog::ReleaseListDialog(UINT nIDTemplate, int nListID, UINT nCaptionID)
     : CDialog(nIDTemplate, nullptr), m_nListID(nListID), m_nCaptionID(nCaptionID)
 {
-    dorvane::RegisterDialogResources();
+    RegisterDialogResources();
 }
 
-CReleaseListDlg::~CReleaseListDlg() = default;
+ReleaseListDialog::~ReleaseListDialog() = default;
 
-void CReleaseListDlg::DoDataExchange(CDataExchange* pDX)
+void ReleaseListDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, m_nListID, m_listCtrl);
 }
 
-void CReleaseListDlg::SetUpList(std::initializer_list<Column> columns)
+void ReleaseListDialog::SetUpList(std::initializer_list<Column> columns)
 {
     m_listCtrl.SetExtendedStyle(m_listCtrl.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_pImageList = std::make_unique<CImageList>();
@@ -67,7 +69,7 @@ void CReleaseListDlg::SetUpList(std::initializer_list<Column> columns)
     FitColumns();
 }
 
-void CReleaseListDlg::ClearLines()
+void ReleaseListDialog::ClearLines()
 {
     m_listCtrl.DeleteAllItems();
     m_lines.clear();
@@ -76,7 +78,7 @@ void CReleaseListDlg::ClearLines()
     m_bRead = false;
 }
 
-int CReleaseListDlg::AddLine(const Line& line, std::initializer_list<std::string> cells)
+int ReleaseListDialog::AddLine(const Line& line, std::initializer_list<std::string> cells)
 {
     const int row = static_cast<int>(m_lines.size());
     auto cell = cells.begin();
@@ -89,7 +91,7 @@ int CReleaseListDlg::AddLine(const Line& line, std::initializer_list<std::string
     return row;
 }
 
-void CReleaseListDlg::RemoveLine(int row)
+void ReleaseListDialog::RemoveLine(int row)
 {
     if (!IsLine(row)) {
         return;
@@ -98,12 +100,12 @@ void CReleaseListDlg::RemoveLine(int row)
     m_lines.erase(m_lines.begin() + row);
 }
 
-void CReleaseListDlg::ShowCaption()
+void ReleaseListDialog::ShowCaption()
 {
     SetWindowText(LoadString(m_nCaptionID) + std::to_string(m_listCtrl.GetItemCount()));
 }
 
-void CReleaseListDlg::FitColumns()
+void ReleaseListDialog::FitColumns()
 {
     QTreeWidget* list = m_listCtrl.GetList();
     if (list == nullptr) {
@@ -133,7 +135,7 @@ void CReleaseListDlg::FitColumns()
     }
 }
 
-void CReleaseListDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
+void ReleaseListDialog::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* nm = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
     *pResult = 0;
@@ -149,7 +151,7 @@ void CReleaseListDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     m_nReadRow = m_nRow;
 }
 
-int CReleaseListDlg::DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult)
+int ReleaseListDialog::DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(pNMHDR);
     *pResult = 0;
@@ -169,7 +171,7 @@ int CReleaseListDlg::DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult)
     return m_nRow;
 }
 
-void CReleaseListDlg::RemoveReleasedLine()
+void ReleaseListDialog::RemoveReleasedLine()
 {
     RemoveLine(m_nRow);
     m_nRow = -1;
@@ -178,7 +180,7 @@ void CReleaseListDlg::RemoveReleasedLine()
     ShowCaption();
 }
 
-void CReleaseListDlg::MarkGone(CBoardControl& board, int block)
+void ReleaseListDialog::MarkGone(CBoardControl& board, int block)
 {
     if (block >= 0) {
         board.SetBarMark(board.GetBlockBar(block), 1);
@@ -186,12 +188,12 @@ void CReleaseListDlg::MarkGone(CBoardControl& board, int block)
     }
 }
 
-std::string CReleaseListDlg::TimeCell(time32_t t)
+std::string ReleaseListDialog::TimeCell(time32_t t)
 {
     return TimeFormat(t);
 }
 
-void CReleaseListDlg::StartProgress(CProgress& progress, int steps, UINT firstText)
+void ReleaseListDialog::StartProgress(CProgress& progress, int steps, UINT firstText)
 {
     progress.Start(steps, 1, LoadString(firstText));
     // A release is never stopped half-way: its window offers no Cancel.
@@ -202,7 +204,7 @@ void CReleaseListDlg::StartProgress(CProgress& progress, int steps, UINT firstTe
     }
 }
 
-BOOL CReleaseListDlg::Refresh(CBoardControl* board, const CSessionContext& context)
+BOOL ReleaseListDialog::Refresh(CBoardControl* board, const CSessionContext& context)
 {
     if (m_bReleasing) {
         return FALSE;
@@ -219,23 +221,23 @@ BOOL CReleaseListDlg::Refresh(CBoardControl* board, const CSessionContext& conte
         return FALSE;
     }
     m_context = context;
-    m_board = dorvane::BoardRef(board);
+    m_board = BoardRef(board);
     m_nCount = count;
     FillList();
     return TRUE;
 }
 
-void CReleaseListDlg::OnOK()
+void ReleaseListDialog::OnOK()
 {
     CloseList(IDOK);
 }
 
-void CReleaseListDlg::OnCancel()
+void ReleaseListDialog::OnCancel()
 {
     CloseList(IDCANCEL);
 }
 
-void CReleaseListDlg::CloseList(int result)
+void ReleaseListDialog::CloseList(int result)
 {
     if (m_bReleasing || IsEnded()) {
         return;
@@ -247,7 +249,7 @@ void CReleaseListDlg::CloseList(int result)
     }
 }
 
-CReleaseListDlg::Releasing::Releasing(CReleaseListDlg& list) : m_list(list)
+ReleaseListDialog::Releasing::Releasing(ReleaseListDialog& list) : m_list(list)
 {
     m_list.m_bReleasing = true;
     m_list.m_listCtrl.EnableWindow(FALSE);
@@ -256,7 +258,7 @@ CReleaseListDlg::Releasing::Releasing(CReleaseListDlg& list) : m_list(list)
     }
 }
 
-CReleaseListDlg::Releasing::~Releasing()
+ReleaseListDialog::Releasing::~Releasing()
 {
     m_list.m_bReleasing = false;
     if (m_list.GetSafeHwnd() == nullptr) {
@@ -268,11 +270,13 @@ CReleaseListDlg::Releasing::~Releasing()
     }
 }
 
+}  // namespace dorvane
+
 // ---------------------------------------------------------------------------
 // Release orders
 
 CReleaseOrdersDlg::CReleaseOrdersDlg(CWnd* pParent)
-    : CReleaseListDlg(IDD_RELEASE_ORDERS, IDC_RELEASE_ORDER_LIST, IDS_RELEASE_ORDERS_CAPTION)
+    : ReleaseListDialog(IDD_RELEASE_ORDERS, IDC_RELEASE_ORDER_LIST, IDS_RELEASE_ORDERS_CAPTION)
 {
     m_pParentWnd = pParent;
     MapNotify(IDC_RELEASE_ORDER_LIST, NM_DBLCLK, [this](NMHDR* h, LRESULT* r) { OnDblclkOrderList(h, r); });
@@ -488,7 +492,7 @@ int CReleaseOrdersDlg::ReleaseOrder()
 // Release activities
 
 CReleaseActivitiesDlg::CReleaseActivitiesDlg(CWnd* pParent)
-    : CReleaseListDlg(IDD_RELEASE_ACTIVITIES, IDC_RELEASE_ACTIVITY_LIST, IDS_RELEASE_ACTIVITIES_CAPTION)
+    : ReleaseListDialog(IDD_RELEASE_ACTIVITIES, IDC_RELEASE_ACTIVITY_LIST, IDS_RELEASE_ACTIVITIES_CAPTION)
 {
     m_pParentWnd = pParent;
     MapNotify(IDC_RELEASE_ACTIVITY_LIST, NM_DBLCLK, [this](NMHDR* h, LRESULT* r) { OnDblclkActivityList(h, r); });

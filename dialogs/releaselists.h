@@ -27,11 +27,13 @@
 
 class CProgress;
 
+namespace dorvane {
+
 // What the two lists share: the list control, the line data, the context and
 // board of the last fill, closing and the release in progress.
-class CReleaseListDlg : public CDialog {
+class ReleaseListDialog : public CDialog {
 public:
-    ~CReleaseListDlg() override;
+    ~ReleaseListDialog() override;
 
     void DoDataExchange(CDataExchange* pDX) override;
     // Close, Esc and the close box end the list (not while a release runs).
@@ -73,7 +75,7 @@ protected:
         time32_t finish = 0;
     };
 
-    CReleaseListDlg(UINT nIDTemplate, int nListID, UINT nCaptionID);
+    ReleaseListDialog(UINT nIDTemplate, int nListID, UINT nCaptionID);
 
     void SetUpList(std::initializer_list<Column> columns);
     // Empties the list; with a count the lines are shown.
@@ -109,13 +111,13 @@ protected:
     // Keeps the list from taking input while a release runs.
     class Releasing {
     public:
-        explicit Releasing(CReleaseListDlg& list);
+        explicit Releasing(ReleaseListDialog& list);
         ~Releasing();
         Releasing(const Releasing&) = delete;
         Releasing& operator=(const Releasing&) = delete;
 
     private:
-        CReleaseListDlg& m_list;
+        ReleaseListDialog& m_list;
     };
 
     std::vector<Line> m_lines;
@@ -132,7 +134,9 @@ private:
     bool m_bReleasing = false;
 };
 
-class CReleaseOrdersDlg : public CReleaseListDlg {
+}  // namespace dorvane
+
+class CReleaseOrdersDlg : public dorvane::ReleaseListDialog {
 public:
     explicit CReleaseOrdersDlg(CWnd* pParent = nullptr);
 
@@ -163,7 +167,7 @@ private:
     void ShowReleased(const std::string& oldEngineer);
 };
 
-class CReleaseActivitiesDlg : public CReleaseListDlg {
+class CReleaseActivitiesDlg : public dorvane::ReleaseListDialog {
 public:
     explicit CReleaseActivitiesDlg(CWnd* pParent = nullptr);
 

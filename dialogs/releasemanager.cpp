@@ -21,11 +21,11 @@ template <class List> struct ListSlot {
 ListSlot<CReleaseOrdersDlg> g_releaseOrders;
 ListSlot<CReleaseActivitiesDlg> g_releaseActivities;
 // Lists that have closed, freed once their handlers have returned.
-std::vector<std::unique_ptr<CReleaseListDlg>> g_closedLists;
+std::vector<std::unique_ptr<dorvane::ReleaseListDialog>> g_closedLists;
 
 void FreeClosedLists()
 {
-    std::vector<std::unique_ptr<CReleaseListDlg>> closed;
+    std::vector<std::unique_ptr<dorvane::ReleaseListDialog>> closed;
     closed.swap(g_closedLists);
     for (auto& list : closed) {
         list->DestroyWindow();

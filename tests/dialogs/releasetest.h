@@ -64,7 +64,7 @@ struct ScriptedSession {
 };
 
 // A double click on a line, after selecting it, as the mouse gives them.
-inline void DoubleClick(CReleaseListDlg& list, int row, int column = 0)
+inline void DoubleClick(dorvane::ReleaseListDialog& list, int row, int column = 0)
 {
     list.m_listCtrl.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     NMITEMACTIVATE nm;

@@ -64,7 +64,7 @@ private:
     afx::ModalHook m_oldModal;
 };
 
-int Lines(CReleaseListDlg& list)
+int Lines(dorvane::ReleaseListDialog& list)
 {
     return list.m_listCtrl.GetItemCount();
 }

@@ -199,7 +199,7 @@ void TestReleaseDialogs::opensWithTheRecord()
     shownStart = OfDay(shownStart);
     shownFinish = OfDay(shownFinish);
     DialogScript script;
-    const auto check = [&](CReleaseEntryDlg& d, int startDate, int engineerBox, int nameBox) {
+    const auto check = [&](dorvane::ReleaseEntryDialog& d, int startDate, int engineerBox, int nameBox) {
         QCOMPARE(Text(d, engineerBox), engineer.toStdString());
         QCOMPARE(Text(d, nameBox), name.toStdString());
         QVERIFY(d.GetControl(startDate) != nullptr);
@@ -405,7 +405,7 @@ void TestReleaseDialogs::okChecks()
     DialogScript script;
     bool ended = false;
     bool focused = true;
-    const auto run = [&](CReleaseEntryDlg& d, int engineerBox) {
+    const auto run = [&](dorvane::ReleaseEntryDialog& d, int engineerBox) {
         Type(d, engineerBox, engineer.toStdString());
         SetPicked(d.m_startDate, d.m_startTime, static_cast<time32_t>(start));
         SetPicked(d.m_finishDate, d.m_finishTime, static_cast<time32_t>(finish));
