@@ -24,7 +24,9 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs)
     return CMDIChildWnd::PreCreateWindow(cs);
 }
 
-QWidget* CEmptyBoardView::CreateViewWidget(QWidget* parent)
+namespace dorvane {
+
+QWidget* EmptyBoardView::CreateViewWidget(QWidget* parent)
 {
     auto* form = new QWidget(parent);
     form->setAutoFillBackground(true);
@@ -33,7 +35,6 @@ QWidget* CEmptyBoardView::CreateViewWidget(QWidget* parent)
     return form;
 }
 
-namespace dorvane {
 namespace {
 ViewFactory& Factory()
 {
@@ -52,6 +53,6 @@ CView* CreateBoardView()
     if (Factory()) {
         return Factory()();
     }
-    return new CEmptyBoardView;
+    return new EmptyBoardView;
 }
 }  // namespace dorvane

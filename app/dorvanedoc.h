@@ -23,13 +23,14 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 };
 
+namespace dorvane {
+
 // An empty form in the board window's place.
-class CEmptyBoardView : public CView {
+class EmptyBoardView : public CView {
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
 };
 
-namespace dorvane {
 // The view each board window gets; the empty form until a factory is set.
 using ViewFactory = std::function<CView*()>;
 void SetBoardViewFactory(ViewFactory factory);

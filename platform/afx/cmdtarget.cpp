@@ -86,29 +86,33 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL bDisableIfNoHandler)
     return handled;
 }
 
-CActionCmdUI::CActionCmdUI(QAction* action) : m_action(action)
+namespace afx {
+
+ActionCmdUI::ActionCmdUI(QAction* action) : m_action(action)
 {
     m_nID = action->property("cmdId").toUInt();
 }
 
-void CActionCmdUI::Enable(BOOL bOn)
+void ActionCmdUI::Enable(BOOL bOn)
 {
     CCmdUI::Enable(bOn);
     m_action->setEnabled(bOn != FALSE);
 }
 
-void CActionCmdUI::SetCheck(int nCheck)
+void ActionCmdUI::SetCheck(int nCheck)
 {
     m_action->setCheckable(true);
     m_action->setChecked(nCheck != 0);
 }
 
-void CActionCmdUI::SetRadio(BOOL bOn)
+void ActionCmdUI::SetRadio(BOOL bOn)
 {
     SetCheck(bOn ? 1 : 0);
 }
 
-void CActionCmdUI::SetText(const std::string& text)
+void ActionCmdUI::SetText(const std::string& text)
 {
-    m_action->setText(afx::ToQt(text));
+    m_action->setText(ToQt(text));
 }
+
+}  // namespace afx

@@ -85,10 +85,11 @@ public:
     BOOL m_bContinueRouting = FALSE;
 };
 
+namespace afx {
 // Over a QAction (menu item or toolbar button).
-class CActionCmdUI : public CCmdUI {
+class ActionCmdUI : public CCmdUI {
 public:
-    explicit CActionCmdUI(QAction* action);
+    explicit ActionCmdUI(QAction* action);
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
     void SetRadio(BOOL bOn = TRUE) override;
@@ -97,3 +98,4 @@ public:
 private:
     QAction* m_action;
 };
+}  // namespace afx

@@ -9,9 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -364,7 +364,7 @@ void CFrameWnd::UpdateMenuCommandUI(QMenu* menu)
         if (action->property(afx::kCmdIdProperty).toUInt() == 0) {
             continue;
         }
-        CActionCmdUI ui(action);
+        afx::ActionCmdUI ui(action);
         ui.DoUpdate(this, TRUE);
     }
 }
@@ -375,7 +375,7 @@ void CFrameWnd::UpdateToolBarCommandUI()
         return;
     }
     for (QAction* action : m_pToolBar->GetButtons()) {
-        CActionCmdUI ui(action);
+        afx::ActionCmdUI ui(action);
         ui.DoUpdate(this, TRUE);
     }
 }
