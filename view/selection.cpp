@@ -75,7 +75,8 @@ void FocusBox(CComboBox& combo)
     }
 }
 
-bool ErpHasSetting(const CSessionContext& context)
+// Whether the ERP lists the login's setting among the stored settings.
+bool SettingIsStored(const CSessionContext& context)
 {
     std::string code;
     context.m_loginInfo.GetSettingCode(code);
@@ -250,7 +251,7 @@ void CDorvaneView::OnWindowGetDefaults()
 {
     // Loaded into a copy: a setting the ERP cannot give changes nothing.
     CSessionContext loaded = m_context;
-    if (!ErpHasSetting(loaded) || ErpLoadUserSetting(&loaded) != 1) {
+    if (!SettingIsStored(loaded) || ErpLoadUserSetting(&loaded) != 1) {
         CMessageHelper(m_context).ShowMessageBox(LoadString(IDS_SETTING_NOT_LOADED), 1, MB_OK);
         return;
     }
