@@ -270,9 +270,9 @@ int PagedList(Page page, List* list, ListOptions options, Parse parse, KeyOf key
             detail(working);
         }
         if (options.insert == Insert::Head)
-            list->AddHead(working);
+            list->AddHead(std::move(working));
         else
-            list->AddTail(working);
+            list->AddTail(std::move(working));
         return key;
     });
 }

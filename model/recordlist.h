@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <list>
+#include <utility>
 
 namespace dorvane {
 
@@ -32,6 +33,9 @@ public:
 
     void AddHead(const Record& record) { m_items.push_front(record); }
     void AddTail(const Record& record) { m_items.push_back(record); }
+    // A record the caller is done with moves in instead of being copied.
+    void AddHead(Record&& record) { m_items.push_front(std::move(record)); }
+    void AddTail(Record&& record) { m_items.push_back(std::move(record)); }
 
     // Moves the cursor to the head, then works as GetNext; false when empty.
     bool GetFirst(Record& out)

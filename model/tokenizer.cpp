@@ -48,24 +48,21 @@ FieldReader::FieldReader(const char* text, std::string_view separators)
     // A zero byte can never occur in the text, so it is no separator.
     for (char c : separators)
         if (c != '\0')
-            m_separators.push_back(c);
+            m_isSeparator.set(static_cast<unsigned char>(c));
 }
 
 std::string FieldReader::Next()
 {
     if (m_atEnd)
         return {};
-    const std::size_t sep = m_separators.empty() ? std::string::npos : m_text.find_first_of(m_separators, m_pos);
-    if (sep == std::string::npos) {
-        std::string field = m_text.substr(m_pos);
-        m_pos = m_text.size();
-        m_atEnd = true;
-        return field;
-    }
-    std::string field = m_text.substr(m_pos, sep - m_pos);
-    m_pos = sep + 1;
+    const std::size_t size = m_text.size();
+    std::size_t end = m_pos;
+    while (end < size && !m_isSeparator.test(static_cast<unsigned char>(m_text[end])))
+        ++end;
+    std::string field(m_text.substr(m_pos, end - m_pos));
+    m_pos = end + 1;
     // One separator closing the text ends the last field; it opens none.
-    if (m_pos >= m_text.size())
+    if (m_pos >= size)
         m_atEnd = true;
     return field;
 }

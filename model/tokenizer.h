@@ -3,6 +3,7 @@
 // use either byte); a text ends at its zero byte.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,7 +47,8 @@ namespace dorvane {
 // ("a|b|" gives a, b; "a||b" gives a, "", b; "" gives no field).
 class FieldReader {
 public:
-    // A NULL text has no fields at all.
+    // A NULL text has no fields at all. The text is read in place, so it
+    // must outlive the reader.
     FieldReader(const char* text, std::string_view separators);
 
     // Constructed from a NULL text.
@@ -57,8 +59,8 @@ public:
     std::string Next();
 
 private:
-    std::string m_text;
-    std::string m_separators;
+    std::string_view m_text;
+    std::bitset<256> m_isSeparator;
     std::size_t m_pos = 0;
     bool m_null = false;
     bool m_atEnd = true;
