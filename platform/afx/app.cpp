@@ -82,7 +82,9 @@ CWinApp::~CWinApp()
         tmpl->CloseAllDocuments(TRUE);
     }
     m_templates.clear();
+    // Nothing asks a half-destroyed application for its services.
     if (afx::RunningApp() == this) {
+        Retire();
         afx::SetIdleHandler({});
     }
 }

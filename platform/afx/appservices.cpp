@@ -17,6 +17,11 @@ AppServices::AppServices(std::string appName) : m_pszAppName(std::move(appName))
 
 AppServices::~AppServices()
 {
+    Retire();
+}
+
+void AppServices::Retire()
+{
     if (g_app == this) {
         g_app = nullptr;
     }

@@ -32,6 +32,9 @@ protected:
     // The newest application object is the running one until it goes.
     explicit AppServices(std::string appName);
     ~AppServices() override;
+    // From now on RunningApp() answers nullptr, unless a newer application
+    // object is the running one.
+    void Retire();
 
     bool m_bRunning = false;
 };
