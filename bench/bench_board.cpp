@@ -68,6 +68,16 @@ double Since(Clock::time_point t0)
 struct Stopwatch {
     double seconds = 0;
     long calls = 0;
+
+    // Runs one call and counts it.
+    template <class Call> com::HRESULT time(Call&& call)
+    {
+        const auto t0 = Clock::now();
+        const com::HRESULT hr = call();
+        seconds += Since(t0);
+        ++calls;
+        return hr;
+    }
 };
 Stopwatch g_server;
 Stopwatch g_control;
@@ -78,11 +88,7 @@ public:
     explicit TimedFramework(com::Ptr<com::IDispatch> inner) : m_inner(std::move(inner)) {}
     com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE resultType, com::Variant* result) override
     {
-        const auto t0 = Clock::now();
-        const com::HRESULT hr = m_inner->Invoke(id, args, resultType, result);
-        g_server.seconds += Since(t0);
-        ++g_server.calls;
-        return hr;
+        return g_server.time([&] { return m_inner->Invoke(id, args, resultType, result); });
     }
 
 private:
@@ -95,19 +101,11 @@ public:
     explicit TimedControl(com::Ptr<sched::SchedDispatch> inner) : m_inner(std::move(inner)) {}
     com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE resultType, com::Variant* result) override
     {
-        const auto t0 = Clock::now();
-        const com::HRESULT hr = m_inner->Invoke(id, args, resultType, result);
-        g_control.seconds += Since(t0);
-        ++g_control.calls;
-        return hr;
+        return g_control.time([&] { return m_inner->Invoke(id, args, resultType, result); });
     }
     com::HRESULT InvokeRef(com::DISPID id, com::Args& args, com::VARTYPE resultType, com::Variant* result)
     {
-        const auto t0 = Clock::now();
-        const com::HRESULT hr = m_inner->InvokeRef(id, args, resultType, result);
-        g_control.seconds += Since(t0);
-        ++g_control.calls;
-        return hr;
+        return g_control.time([&] { return m_inner->InvokeRef(id, args, resultType, result); });
     }
 
 private:
