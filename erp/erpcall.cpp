@@ -92,8 +92,18 @@ void SendCompany(const CSessionContext& context)
     ErpSetCompany(context, context.m_loginInfo.GetCompany());
 }
 
+namespace {
+bool g_lastCallFailed = false;
+}
+
+void Completed() noexcept
+{
+    g_lastCallFailed = false;
+}
+
 void Failed(const CallFrame& frame) noexcept
 {
+    g_lastCallFailed = true;
     if (!frame.onFailure)
         return;
     try {
@@ -104,6 +114,11 @@ void Failed(const CallFrame& frame) noexcept
 }
 
 }  // namespace detail
+
+bool LastCallFailed() noexcept
+{
+    return detail::g_lastCallFailed;
+}
 
 int RunPages(Page& page, const std::function<std::optional<PageKey>(const std::string& record)>& onRecord)
 {

@@ -167,7 +167,15 @@ struct CallFrame {
 namespace detail {
 void SendCompany(const CSessionContext& context);
 void Failed(const CallFrame& frame) noexcept;
+void Completed() noexcept;
 }  // namespace detail
+
+// Whether the operation that ran last in a call frame ended in a failure of
+// the call itself (a failed or thrown call, a holder that could not be made,
+// no framework, an allocation failure) rather than in an answer of the ERP.
+// A check chain asks this after a 0 to tell a failed call from a refusal.
+// Frames nested in a body do not count: the outer frame's end decides.
+bool LastCallFailed() noexcept;
 
 // Runs body (int()) in the frame; see the top of this file.
 template <class Body> int RunCall(const CallFrame& frame, Body&& body) noexcept
@@ -176,7 +184,9 @@ template <class Body> int RunCall(const CallFrame& frame, Body&& body) noexcept
     try {
         if (frame.context)
             detail::SendCompany(*frame.context);
-        return body();
+        const int result = body();
+        detail::Completed();
+        return result;
     } catch (...) {
         // com::ComError, std::exception (allocation) and anything else alike.
     }

@@ -188,6 +188,8 @@ void TestErpCall::frameFailures()
     std::vector<std::string> out;
     std::string note = "untouched";
     QCOMPARE(TestRead(erptest::Context(), &out, &note), expected);
+    // A failed company call is no failed operation: its answer is ignored.
+    QCOMPARE(LastCallFailed(), expected == 0);
 
     QCOMPARE(erp.dispids(), calls);
     QCOMPARE(out, stored);
@@ -210,6 +212,16 @@ void TestErpCall::frameFailureResultAndHook()
     QCOMPARE(RunCall(frame, [] { return Invoke(kRead, {}) == 5 ? 1 : 0; }), 1);
     QCOMPARE(error, std::string("connection lost"));
     QVERIFY(erp.dispids() == std::vector<com::DISPID>{kRead});  // no company call without a context
+    QVERIFY(LastCallFailed());
+    // An ERP answer of 0 is a refusal, not a failed call, even inside a frame
+    // whose nested operation failed.
+    erp.on(kRead).fail(com::E_FAIL);
+    QCOMPARE(RunCall(frame, [&] {
+                 RunCall(frame, [] { return Invoke(kRead, {}); });
+                 return Invoke(kRead, {});
+             }),
+             0);
+    QVERIFY(!LastCallFailed());
 
     // Failures that are no automation failures end the same way.
     QCOMPARE(RunCall(erptest::Context(), []() -> int { throw std::bad_alloc(); }), 0);
