@@ -67,11 +67,9 @@ bool CErpSession::login(const Args& a)
         ++m_loginSerial;
         return true;
     } catch (const StoreError& e) {
-        // A missing, broken or too new database refuses the login; one that
-        // cannot be written fails it with the reason, for the planner.
-        if (e.cause() == StoreError::Cause::ReadOnly || e.cause() == StoreError::Cause::DiskFull)
-            throw com::ComError(com::E_ACCESSDENIED, e.reason());
-        return false;
+        // A database that is missing, damaged, too new or cannot be written
+        // fails the login with the reason, for the planner.
+        throw com::ComError(com::E_ACCESSDENIED, e.reason());
     }
 }
 

@@ -206,8 +206,15 @@ void TestErpServer::loginWithoutUsableDatabase()
     }
     EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     auto session = Create(erpserver::kSessionClass);
-    // A refusal, not a failed call.
-    QCOMPARE(CallBool(session, kLogin, LoginArgs(kPlanner)), false);
+    // A failed call that says what is wrong with the file.
+    try {
+        com::Call(session.get(), kLogin, LoginArgs(kPlanner), com::VT_BOOL);
+        QFAIL("the login must fail");
+    } catch (const com::ComError& e) {
+        QCOMPARE(e.hr(), com::E_ACCESSDENIED);
+        QVERIFY2(QString::fromStdString(e.description()).contains(newer ? "newer" : "no ERP database"),
+                 e.description().c_str());
+    }
     QCOMPARE(CallBool(session, kOpen), false);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(path)) || newer);
 }
