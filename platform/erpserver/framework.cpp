@@ -28,6 +28,16 @@ CErpFramework::CErpFramework()
 
 CErpFramework::~CErpFramework() = default;
 
+com::HRESULT CErpFramework::Invoke(com::DISPID id, const com::Args& args, com::VARTYPE resultType, com::Variant* result)
+{
+    if (!isAttached())
+        return DispatchObject::Invoke(id, args, resultType, result);
+    // The call keeps its own reference: the store stays for the whole call.
+    const std::shared_ptr<Store> store = m_session->store();
+    const Store::Call call(*store);
+    return DispatchObject::Invoke(id, args, resultType, result);
+}
+
 bool CErpFramework::attach(const com::Ptr<com::IDispatch>& session)
 {
     // A new attach starts afresh: no session and no company until it succeeds.

@@ -21,6 +21,10 @@ public:
     CErpFramework();
     ~CErpFramework() override;
 
+    // Each call holds the attached session's store for its run, so that
+    // consecutive reads share a read transaction (see Store).
+    com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE resultType, com::Variant* result) override;
+
     // For the area files: declares one method; the dispatcher checks the
     // argument count and types before `handler` runs.
     void addMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
