@@ -43,6 +43,7 @@ bool CErpFramework::attach(const com::Ptr<com::IDispatch>& session)
     // A new attach starts afresh: no session and no company until it succeeds.
     m_session = nullptr;
     m_company.reset();
+    m_listCounts.clear();
     auto* ours = dynamic_cast<CErpSession*>(session.get());
     if (!ours || !ours->isOpen())
         return false;
@@ -60,6 +61,16 @@ void CErpFramework::beforeCall(com::DISPID id)
 {
     if (id != kAttach && !isAttached())
         throw com::ComError(com::E_ACCESSDENIED);
+}
+
+int CErpFramework::listCount(com::DISPID list, bool firstPage, std::string filter, const std::function<int()>& count)
+{
+    const auto kept = m_listCounts.find(list);
+    if (!firstPage && kept != m_listCounts.end() && kept->second.filter == filter)
+        return kept->second.total;
+    const int total = count();
+    m_listCounts.insert_or_assign(list, ListCount{std::move(filter), total});
+    return total;
 }
 
 std::shared_ptr<Store> CErpFramework::store() const

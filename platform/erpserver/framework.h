@@ -5,8 +5,11 @@
 
 #include "platform/com/com.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace erpserver {
@@ -40,6 +43,11 @@ public:
     std::optional<int> currentCompany() const { return m_company; }
     void setCurrentCompany(int company) { m_company = company; }
 
+    // How many lines the paged list `list` answers in all: worked out by
+    // `count` at the first page, and kept for the pages after it that ask
+    // with the same `filter`.
+    int listCount(com::DISPID list, bool firstPage, std::string filter, const std::function<int()>& count);
+
 protected:
     void beforeCall(com::DISPID id) override;
 
@@ -47,9 +55,15 @@ private:
     bool attach(const com::Ptr<com::IDispatch>& session);
     bool isAttached() const;
 
+    struct ListCount {
+        std::string filter;
+        int total;
+    };
+
     com::Ptr<CErpSession> m_session;
     unsigned m_loginSerial = 0;
     std::optional<int> m_company;
+    std::map<com::DISPID, ListCount> m_listCounts;
 };
 
 // Company check and the company's board numbers.

@@ -48,16 +48,25 @@ void BindReleaseFilter(Statement& q, int company, const std::string& centre, std
     q.bind(1, company).bind(2, IsAll(centre)).bind(3, Code(centre)).bind(4, from).bind(5, to);
 }
 
-int CountOf(Statement& q)
+// The number of lines of a release list, worked out at its first page: the
+// pages after it answer the same number. The filter names the list's lines.
+int ReleaseCount(CErpFramework& fw, com::DISPID list, bool firstPage, const std::string& countSql, int company,
+                 const std::string& centre, std::int32_t from, std::int32_t to)
 {
-    q.step();
-    const int n = q.columnInt(0);
-    q.clear();
-    return n;
+    const std::string filter =
+        std::to_string(company) + '\x01' + centre + '\x01' + std::to_string(from) + '\x01' + std::to_string(to);
+    return fw.listCount(list, firstPage, filter, [&] {
+        Statement& q = fw.store()->prepare(countSql);
+        BindReleaseFilter(q, company, centre, from, to);
+        q.step();
+        const int n = q.columnInt(0);
+        q.clear();
+        return n;
+    });
 }
 
-// Answers how many orders the list holds in all; a page of order numbers
-// goes into the answer holder.
+// Answers how many orders the list holds in all (counted at the first
+// page); a page of order numbers goes into the answer holder.
 Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
 {
     const auto& more = a[3].dispatch();
@@ -67,9 +76,8 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[4].bstr();
-    Statement& count = store->prepare("SELECT count(*)" RELEASE_ORDERS);
-    BindReleaseFilter(count, company, centre, a[5].i4(), a[6].i4());
-    const int total = CountOf(count);
+    const int total = ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, "SELECT count(*)" RELEASE_ORDERS, company,
+                                   centre, a[5].i4(), a[6].i4());
     const int pageSize = PageSize();
     Statement& q =
         store->prepare("SELECT o.number" RELEASE_ORDERS " AND (?6 <> 0 OR o.number > ?7) ORDER BY o.number LIMIT ?8");
@@ -91,9 +99,8 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[6].bstr();
-    Statement& count = store->prepare("SELECT count(*)" RELEASE_ACTIVITIES);
-    BindReleaseFilter(count, company, centre, a[7].i4(), a[8].i4());
-    const int total = CountOf(count);
+    const int total = ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, "SELECT count(*)" RELEASE_ACTIVITIES,
+                                   company, centre, a[7].i4(), a[8].i4());
     const int pageSize = PageSize();
     Statement& q = store->prepare("SELECT a.order_number, a.line" RELEASE_ACTIVITIES
                                   " AND (?6 <> 0 OR (a.order_number, a.line) > (?7, ?8))"
