@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // argument count and types before `handler` runs.
     void addMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
     {
+        defineMethod(id, std::move(params), result, std::move(handler));
+    }
+    // The same for a method that writes: it reads nothing from a read
+    // shared with the calls before it (see Store).
+    void addWriteMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
+    {
+        m_writes.insert(id);
         defineMethod(id, std::move(params), result, std::move(handler));
     }
 
@@ -64,6 +72,7 @@ private:
     unsigned m_loginSerial = 0;
     std::optional<int> m_company;
     std::map<com::DISPID, ListCount> m_listCounts;
+    std::set<com::DISPID> m_writes;
 };
 
 // Company check and the company's board numbers.

@@ -312,19 +312,19 @@ void registerReleaseMethods(CErpFramework& fw)
                  {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
                  VT_I4, [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
     // 116: BSTR order, BSTR engineer, I4 start, I4 finish, I4 overwrite, T reason.
-    fw.addMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(
-                     5, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, a[4].i4() != 0, a[5].dispatch()); }));
+    fw.addWriteMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(
+                          5, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, a[4].i4() != 0, a[5].dispatch()); }));
     // 114: BSTR order, BSTR engineer, I4 start, I4 finish, T reason.
-    fw.addMethod(
+    fw.addWriteMethod(
         kReleaseOrderPlain, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
         RefusingStoreFailures(4, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, false, a[4].dispatch()); }));
     // 112: BSTR order, BSTR engineer, I4 start, I4 finish, T answer.
-    fw.addMethod(kReleaseEmergencyOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(4, -1, [&fw](const Args& a) { return ReleaseEmergencyOrder(fw, a); }));
+    fw.addWriteMethod(kReleaseEmergencyOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(4, -1, [&fw](const Args& a) { return ReleaseEmergencyOrder(fw, a); }));
     // 2: BSTR order, I4 line, BSTR engineer, I4 start, I4 finish, T reason.
-    fw.addMethod(kReleaseActivity, {VT_BSTR, VT_I4, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(5, 0, [&fw](const Args& a) { return ReleaseActivity(fw, a); }));
+    fw.addWriteMethod(kReleaseActivity, {VT_BSTR, VT_I4, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(5, 0, [&fw](const Args& a) { return ReleaseActivity(fw, a); }));
 }
 
 }  // namespace erpserver

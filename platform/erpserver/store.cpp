@@ -335,10 +335,12 @@ void Store::rollback()
 // ---------------------------------------------------------------------------
 // Shared reads
 
-Store::Call::Call(Store& store) : m_store(store), m_lock(store.m_connection)
+Store::Call::Call(Store& store, Kind kind) : m_store(store), m_lock(store.m_connection)
 {
-    if (++m_store.m_callDepth == 1)
+    if (++m_store.m_callDepth == 1 && kind == Kind::Reads)
         m_store.renewSharedRead();
+    else if (kind == Kind::Writes)
+        m_store.endSharedReadHeld();
 }
 
 Store::Call::~Call()

@@ -102,8 +102,10 @@ class DeadlineTimer;
 //     call after that begins a new one, and the store's timer thread ends
 //     it when no call comes, so an idle connection holds no read and never
 //     holds off a checkpoint for longer than the bound;
-//   - a write of this connection (a transaction, or a statement that may
-//     change the database) ends it first, so the next read sees the write;
+//   - a call that writes (Call::Kind::Writes) ends it before it runs, so
+//     that all the call reads is the store as it is now; and any write of
+//     this connection (a transaction, or a statement that may change the
+//     database) ends it first, so the next read sees the write;
 //   - a write by any other store of this process ends it at the next call.
 // A write by another program is thus seen at the latest by the first call
 // once the bound has passed. Only a database in write-ahead logging shares
@@ -118,6 +120,10 @@ class Store {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
     static constexpr int kLatestVersion = -1;
+    // How old a shared read may grow. The calls of a Reload take a few
+    // microseconds each, so within 20 ms thousands of them share one read;
+    // and 20 ms is less than a planner can notice, so no planner reads the
+    // store older than that and no checkpoint is held off for longer.
     static constexpr std::chrono::milliseconds kSharedReadBound{20};
     using Clock = std::chrono::steady_clock;
 
@@ -147,7 +153,9 @@ public:
     // began (see above).
     class Call {
     public:
-        explicit Call(Store& store);
+        // A call that writes reads nothing from a shared read.
+        enum class Kind { Reads, Writes };
+        Call(Store& store, Kind kind);
         ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;

@@ -109,6 +109,7 @@ private slots:
 
     void writesAreSeen_data();
     void writesAreSeen();
+    void aWriteCallReadsTheStoreAsItIs();
     void anIdleConnectionGivesUpItsRead();
 
 private:
@@ -230,6 +231,21 @@ void TestErpSharedReads::writesAreSeen()
     const std::string after = view();
     QVERIFY2(after != before, after.c_str());
     QCOMPARE(view(), after);
+}
+
+void TestErpSharedReads::aWriteCallReadsTheStoreAsItIs()
+{
+    // A setting another program saves while the planner's connection shares
+    // a read: the planner's delete finds it and deletes it.
+    view();
+    QVERIFY(OtherProgram(m_path).exec(
+        "INSERT INTO user_settings (company, user_id, code, description, data_view, time_view, begin_date, end_date,"
+        " service_center, service_area, employee_from, employee_to, from_date, to_date, configuration_from,"
+        " configuration_to, status_mask, hatch_codes, priorities, colour_scheme, colours)"
+        " SELECT 100, id, 'THEIRS', 'Theirs', 0, 0, 0, 0, 'ALL', 'ALL', 'ALL', 'ALL', 0, 0, 'ALL', 'ALL', 0, '', '',"
+        " 0, '' FROM users WHERE name = 'planner'"));
+    QCOMPARE(CallI4(m_fw, kDeleteSetting, {Variant::BStr("THEIRS")}), 1);
+    QVERIFY(stored().ends_with("\nMINE"));
 }
 
 void TestErpSharedReads::anIdleConnectionGivesUpItsRead()
