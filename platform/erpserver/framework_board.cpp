@@ -56,9 +56,11 @@ Variant AnswerOne(Statement& q, const AnswerLayout& layout, const com::Ptr<com::
     return Variant::I4(1);
 }
 
-// The configuration bounds are written "+column" so that the planner keeps
-// to the engineer's index instead of scanning the company's orders by
-// configuration whenever the range is open.
+// The configuration bounds and the dates are written "+column" so that the
+// planner keeps to the engineer's index in order-number order: neither
+// scanning the company's orders by configuration whenever the range is
+// open, nor taking the engineer's orders by start (a range that the start
+// bounds only from above) and sorting them.
 Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
 {
     // Argument 4 is a constant: there is no holder to report more orders
@@ -69,7 +71,7 @@ Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
     Statement& q = fw.store()->prepare(
         "SELECT o.number FROM orders o WHERE o.company = ?1 AND o.engineer = ?2 AND (?3 <> 0 OR o.number > ?4)"
         " AND +o.configuration >= ?5 AND (?6 OR +o.configuration <= ?7) AND " MEETS_RANGE(
-            "o", "?8",
+            "+o", "?8",
             "?9") " AND instr(?10, ',' || o.status || ',') > 0 AND (o.blocked = 0 OR ?11) ORDER BY o.number");
     const CodeRange configurations = MakeRange(a[5].bstr(), a[6].bstr());
     q.bind(1, company).bind(2, Code(a[4].bstr())).bind(3, a[0].i4()).bind(4, Code(a[1].bstr()));
