@@ -44,6 +44,7 @@ bool CErpFramework::attach(const com::Ptr<com::IDispatch>& session)
     m_session = nullptr;
     m_company.reset();
     m_listCounts.clear();
+    m_readAhead = {};
     auto* ours = dynamic_cast<CErpSession*>(session.get());
     if (!ours || !ours->isOpen())
         return false;
@@ -71,6 +72,23 @@ int CErpFramework::listCount(com::DISPID list, bool firstPage, std::string filte
     const int total = count();
     m_listCounts.insert_or_assign(list, ListCount{std::move(filter), total});
     return total;
+}
+
+std::optional<std::string> CErpFramework::takeReadAhead(int company, const std::string& key)
+{
+    ReadAhead& r = m_readAhead;
+    if (r.answers.empty())
+        return std::nullopt;
+    if (r.read == 0 || r.read != store()->sharedRead() || r.company != company) {
+        r = {};
+        return std::nullopt;
+    }
+    if (r.next >= r.answers.size() || r.answers[r.next].first != key)
+        return std::nullopt;
+    std::string answer = std::move(r.answers[r.next].second);
+    if (++r.next == r.answers.size())
+        r = {};
+    return answer;
 }
 
 std::shared_ptr<Store> CErpFramework::store() const

@@ -5,12 +5,14 @@
 
 #include "platform/com/com.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace erpserver {
@@ -56,6 +58,20 @@ public:
     // with the same `filter`.
     int listCount(com::DISPID list, bool firstPage, std::string filter, const std::function<int()>& count);
 
+    // Answers a list read ahead for the calls that follow it: keyed texts
+    // in the order the caller will ask for them, valid while the store's
+    // shared read `read` lasts and the company stays.
+    struct ReadAhead {
+        std::uint64_t read = 0;
+        int company = 0;
+        std::vector<std::pair<std::string, std::string>> answers;
+        std::size_t next = 0;
+    };
+    void setReadAhead(ReadAhead readAhead) { m_readAhead = std::move(readAhead); }
+    // The answer read ahead for `key` when it is the next one and still
+    // valid; nothing otherwise (then the caller reads it itself).
+    std::optional<std::string> takeReadAhead(int company, const std::string& key);
+
 protected:
     void beforeCall(com::DISPID id) override;
 
@@ -73,6 +89,7 @@ private:
     std::optional<int> m_company;
     std::map<com::DISPID, ListCount> m_listCounts;
     std::set<com::DISPID> m_writes;
+    ReadAhead m_readAhead;
 };
 
 // Company check and the company's board numbers.

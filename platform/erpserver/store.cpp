@@ -392,6 +392,7 @@ void Store::renewSharedRead()
         return;  // the call reads without sharing
     }
     m_readOpen = true;
+    ++m_readSerial;
     m_readStarted = now;
     m_readWrites = commits;
     m_timer->arm(now + m_bound);

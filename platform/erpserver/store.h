@@ -165,6 +165,11 @@ public:
         std::unique_lock<std::recursive_mutex> m_lock;
     };
 
+    // Names the shared read open now (a new number for each), 0 when none
+    // is: what a call read in one shared read, a later call in the same
+    // one would read again. Inside a call.
+    std::uint64_t sharedRead() const { return m_readOpen ? m_readSerial : 0; }
+
     // The bound of a shared read and the clock it is measured by (the
     // clock is called from the timer thread too). For tests.
     void setSharedReads(std::chrono::milliseconds bound, std::function<Clock::time_point()> now);
@@ -230,6 +235,7 @@ private:
     std::recursive_mutex m_connection;
     int m_callDepth = 0;  // Calls on the store's thread; only that thread reads it
     bool m_readOpen = false;
+    std::uint64_t m_readSerial = 0;
     Clock::time_point m_readStarted;
     std::uint64_t m_readWrites = 0;  // the process's write count when it began
     std::unique_ptr<Statement> m_beginRead;

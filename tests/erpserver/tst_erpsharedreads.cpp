@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr DISPID kSetCompany = 120, kGetOrder = 72, kSaveOrder = 122, kListSettings = 104, kDeleteSetting = 40;
+constexpr DISPID kListOrdersOfEmployee = 76, kGetOrderBoardLine = 90;
 constexpr std::chrono::milliseconds kBound = 20ms;
 
 const LoginData kPlanner{"erp-host", "planner", "planner secret", "env", "erprun"};
@@ -109,12 +110,17 @@ private slots:
 
     void writesAreSeen_data();
     void writesAreSeen();
+    void boardLinesReadWithTheirListAreNoOlder_data();
+    void boardLinesReadWithTheirListAreNoOlder();
     void aWriteCallReadsTheStoreAsItIs();
     void anIdleConnectionGivesUpItsRead();
 
 private:
     // What the planner sees: the order and the list of settings.
     std::string view();
+    // The numbers of E1's orders, and the board line of O1.
+    std::string ordersOfEngineer();
+    std::string boardLine();
     // What the database holds, read through another store.
     std::string stored();
     void write(Writer writer);
@@ -170,6 +176,27 @@ std::string TestErpSharedReads::view()
     return HolderText(order) + "\n" + HolderText(settings);
 }
 
+std::string TestErpSharedReads::ordersOfEngineer()
+{
+    auto answer = Create(erpserver::kTextHolderClass);
+    Args args{Variant::I4(1),       Variant::BStr(""),   Variant::Dispatch(Create(erpserver::kTextHolderClass)),
+              Variant::I4(1),       Variant::BStr("E1"), Variant::BStr("ALL"),
+              Variant::BStr("ALL"), Variant::I4(0),      Variant::I4(100000)};
+    for (int status = 0; status < 7; ++status)
+        args.push_back(Variant::I4(1));
+    args.push_back(Variant::I4(1));
+    args.push_back(Variant::Dispatch(answer));
+    CallI4(m_fw, kListOrdersOfEmployee, args);
+    return HolderText(answer);
+}
+
+std::string TestErpSharedReads::boardLine()
+{
+    auto line = Create(erpserver::kTextHolderClass);
+    CallI4(m_fw, kGetOrderBoardLine, {Variant::BStr("O1"), Variant::Dispatch(line)});
+    return HolderText(line);
+}
+
 std::string TestErpSharedReads::stored()
 {
     erpserver::Statement& q = m_store->prepare("SELECT (SELECT group_concat(planned_start || description) FROM orders),"
@@ -193,10 +220,12 @@ void TestErpSharedReads::write(Writer writer)
     }
     case Writer::OwnSettingDelete: QCOMPARE(CallI4(m_fw, kDeleteSetting, {Variant::BStr("MINE")}), 1); break;
     case Writer::OtherStore:
-        m_store->transaction([&] { m_store->exec("UPDATE orders SET description = 'Changed here'"); });
+        m_store->transaction(
+            [&] { m_store->exec("UPDATE orders SET description = 'Changed here', planned_finish = 2500"); });
         break;
     case Writer::OtherProgram:
-        QVERIFY(OtherProgram(m_path).exec("UPDATE orders SET description = 'Changed elsewhere'"));
+        QVERIFY(
+            OtherProgram(m_path).exec("UPDATE orders SET description = 'Changed elsewhere', planned_finish = 2600"));
         break;
     }
 }
@@ -231,6 +260,32 @@ void TestErpSharedReads::writesAreSeen()
     const std::string after = view();
     QVERIFY2(after != before, after.c_str());
     QCOMPARE(view(), after);
+}
+
+void TestErpSharedReads::boardLinesReadWithTheirListAreNoOlder_data()
+{
+    writesAreSeen_data();
+}
+
+void TestErpSharedReads::boardLinesReadWithTheirListAreNoOlder()
+{
+    QFETCH(Writer, writer);
+    QFETCH(bool, atOnce);
+
+    // The list of an engineer's orders reads their board lines with it: the
+    // line answered then is the one a read of its own gives.
+    const std::string before = boardLine();
+    QCOMPARE(ordersOfEngineer(), std::string("O1"));
+    QCOMPARE(boardLine(), before);
+
+    // A line read ahead before a write is not answered after it: the line
+    // answered is again the one a read of its own gives.
+    ordersOfEngineer();
+    write(writer);
+    if (!atOnce)
+        m_clock.advance(kBound);
+    const std::string answered = boardLine();
+    QCOMPARE(answered, boardLine());
 }
 
 void TestErpSharedReads::aWriteCallReadsTheStoreAsItIs()
