@@ -24,6 +24,7 @@ using boardtest::Sec;
 using fixtures::DialogScript;
 using fixtures::HasFocus;
 using fixtures::Text;
+using releasetest::Type;
 
 namespace {
 
@@ -32,21 +33,6 @@ using Texts = std::vector<std::string>;
 constexpr com::DISPID kListEmployees = 98;
 constexpr com::DISPID kCheckActivityOverlap = 18;
 constexpr com::DISPID kCheckOrderOverlap = 20;
-
-// Types into the engineer box as the planner would: what was there is
-// replaced, and typing leaves no item of the list picked.
-void Type(CWnd& wnd, int id, const std::string& text)
-{
-    auto* box = wnd.GetControlAs<QComboBox>(id);
-    QVERIFY(box != nullptr && box->lineEdit() != nullptr);
-    fixtures::Focus(wnd, id);
-    box->lineEdit()->selectAll();
-    if (text.empty()) {
-        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(box->lineEdit(), QString::fromStdString(text));
-    }
-}
 
 // The data functions run before the time zone is set: they give times as
 // seconds of the test's day, turned into times here (0 stays 0: no time).
@@ -100,6 +86,7 @@ private slots:
     void engineerBoxOnLeaving();
     void okChecks_data();
     void okChecks();
+    void dialogOpenedFromTheListTakesTheFocus();
 
 private:
     std::optional<fixtures::TimeZoneGuard> m_tz;
@@ -466,6 +453,38 @@ void TestReleaseDialogs::okChecks()
     for (const auto& call : Erp().callsTo(overlapId)) {
         QCOMPARE(call.bstr(activity ? 3 : 2), engineer.toStdString());
     }
+}
+
+void TestReleaseDialogs::dialogOpenedFromTheListTakesTheFocus()
+{
+    Erp().always(108).answer(1).text(8, "4711").number(4, 0);
+    Erp().always(72).answer(1).text(2, "4711\x01" "0\x01" "0\x01" "0\x01" "0\x01" "10\x01" "C1\x01" "A1\x01" "E1");
+    CReleaseOrdersDlg list;
+    QVERIFY(list.Create(IDD_RELEASE_ORDERS, nullptr));
+    fixtures::Activate(list.GetSafeHwnd());
+    QVERIFY(list.Refresh(nullptr, DialogContext(1)));
+
+    // Leaving the engineer box names the engineer; a refused OK gives the
+    // box the focus back.
+    DialogScript script;
+    bool active = false;
+    script
+        .Dialog<CReleaseOrderDlg>([&](CReleaseOrderDlg& d) {
+            active = QApplication::activeWindow() == d.GetSafeHwnd();
+            Type(d, IDC_RELORDER_EMPLOYEE, "E2");
+            fixtures::Focus(d, IDC_RELORDER_START_DATE);
+            QCOMPARE(Text(d, IDC_RELORDER_EMPLOYEE_NAME), std::string("Ben Olsen"));
+            d.SetDlgItemText(IDC_RELORDER_EMPLOYEE, std::string());
+            QTest::keyClick(d.GetSafeHwnd(), Qt::Key_Return);
+            QVERIFY(!d.IsEnded());
+            QVERIFY(HasFocus(d, IDC_RELORDER_EMPLOYEE));
+            d.EndDialog(IDCANCEL);
+        })
+        .Box(IDOK, "Employee should be filled to plan the order");
+    releasetest::DoubleClick(list, 0);
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QVERIFY(active);
+    list.DestroyWindow();
 }
 
 QTEST_MAIN(TestReleaseDialogs)
