@@ -368,7 +368,7 @@ void CReleaseOrdersDlg::OnDblclkOrderList(NMHDR* pNMHDR, LRESULT* pResult)
     CReleaseOrderDlg dlg(this);
     dlg.m_order = m_order;
     dlg.m_context = m_context;
-    dlg.m_pBoard = m_board.get();
+    dlg.m_board = m_board;
     if (dlg.DoModal() != IDOK) {
         return;
     }
@@ -580,7 +580,7 @@ void CReleaseActivitiesDlg::OnDblclkActivityList(NMHDR* pNMHDR, LRESULT* pResult
     dlg.m_activity = m_activity;
     dlg.m_employee = m_employee;
     dlg.m_context = m_context;
-    dlg.m_pBoard = m_board.get();
+    dlg.m_board = m_board;
     m_oldEmployee = m_employee;
     if (dlg.DoModal() != IDOK) {
         return;

@@ -306,7 +306,7 @@ void TestReleaseDemo::boardWindowClosedWhileItsListIsOpen()
         Planner planner;
         // Without a board the dialog asks the ERP about overlaps.
         planner.onDialog = [](CDialog& dialog) {
-            QCOMPARE(dynamic_cast<CReleaseOrderDlg&>(dialog).m_pBoard, static_cast<CBoardControl*>(nullptr));
+            QCOMPARE(dynamic_cast<CReleaseOrderDlg&>(dialog).m_board.get(), static_cast<CBoardControl*>(nullptr));
         };
         DoubleClick(*list, row);
         released = Lines(*list) == before - 1;

@@ -416,7 +416,7 @@ void TestReleaseDialogs::okChecks()
     if (activity) {
         CReleaseActivityDlg dlg;
         dlg.m_context = DialogContext(dataView);
-        dlg.m_pBoard = boardGiven;
+        dlg.m_board = dorvane::BoardRef(boardGiven);
         dlg.m_activity.SetField(CActivityRecord::kOrderNumber, "4712");
         dlg.m_activity.SetField(CActivityRecord::kActivityLine, "20");
         dlg.m_activity.SetField(CActivityRecord::kPlannedStart, Sec(At(8)));
@@ -431,7 +431,7 @@ void TestReleaseDialogs::okChecks()
     } else {
         CReleaseOrderDlg dlg;
         dlg.m_context = DialogContext(dataView);
-        dlg.m_pBoard = boardGiven;
+        dlg.m_board = dorvane::BoardRef(boardGiven);
         dlg.m_order.SetField(COrderRecord::kOrderNumber, "4711");
         dlg.m_order.SetField(COrderRecord::kEngineerCode, "E1");
         dlg.m_order.SetField(COrderRecord::kPlannedStart, Sec(At(8)));
