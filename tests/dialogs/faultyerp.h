@@ -10,6 +10,10 @@
 //     ...
 //     QVERIFY(erp.Met());
 //
+// It also notes the company the server was in at every call it passes on,
+// and can play another board window that sets the server to its own
+// company (SwitchCompany).
+//
 // A failed call, a thrown exception, a garbled answer (a text where the
 // gateway asks for a number) and a refusal (an answer of 0) never reach the
 // server: it does nothing. An
@@ -27,6 +31,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace releasetest {
 
@@ -61,25 +66,46 @@ public:
     // meets the fault; replaces what was armed before.
     void Arm(com::DISPID method, Fault fault, com::DISPID after = 0)
     {
-        *m_state = State{};
+        Disarm();
         m_state->armed = true;
         m_state->method = method;
         m_state->fault = fault;
         m_state->after = after;
         m_state->triggered = after == 0;
     }
-    // The first text holder made after the next call of `after` cannot be
-    // made.
+    // The first text holder made after the next call of `after` (from now
+    // on when 0) cannot be made.
     void ArmHolder(com::DISPID after)
     {
-        *m_state = State{};
+        Disarm();
         m_state->holderArmed = true;
         m_state->after = after;
+        m_state->holderTriggered = after == 0;
     }
     // The armed fault took place.
     bool Met() const { return m_state->met; }
 
+    // Sets the server to `company`, as a call of another board window
+    // leaves it.
+    void SwitchCompany(int company)
+    {
+        com::Variant ignored;
+        m_real->Invoke(kSetCompany, {com::Variant::I4(company)}, com::VT_I4, &ignored);
+        m_state->company = company;
+    }
+    // The calls passed on since the last ClearCalls, with the company the
+    // server was in for each (-1 before any company call); the company
+    // calls themselves are left out.
+    struct Call {
+        com::DISPID method;
+        int company;
+    };
+    const std::vector<Call>& Calls() const { return m_state->calls; }
+    void ClearCalls() { m_state->calls.clear(); }
+
 private:
+    static constexpr com::DISPID kSetCompany = 120;
+
     struct State {
         bool armed = false;
         com::DISPID method = 0;
@@ -89,7 +115,18 @@ private:
         bool holderArmed = false;
         bool holderTriggered = false;
         bool met = false;
+        int company = -1;
+        std::vector<Call> calls;
     };
+
+    // Forgets what was armed; the calls and the company stay.
+    void Disarm()
+    {
+        State fresh;
+        fresh.company = m_state->company;
+        fresh.calls = std::move(m_state->calls);
+        *m_state = std::move(fresh);
+    }
 
     // A dispatch object that counts its references.
     class Counted : public com::IDispatch {
@@ -147,6 +184,12 @@ private:
         com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE type, com::Variant* result) override
         {
             State& s = *m_state;
+            if (id == kSetCompany) {
+                if (!args.empty() && args.front().type() == com::VT_I4)
+                    s.company = args.front().i4();
+                return m_inner->Invoke(id, args, type, result);
+            }
+            s.calls.push_back({id, s.company});
             if (s.armed && s.triggered && id == s.method) {
                 s.armed = false;
                 s.met = true;

@@ -17,6 +17,7 @@
 #include "tests/view/viewtest.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -38,6 +39,9 @@ public:
     {
         m_oldBox = afx::SetMessageBoxHook([this](const afx::MessageBoxRequest& r) {
             boxes.push_back(r.text);
+            if (onBox) {
+                onBox();
+            }
             if ((r.type & MB_TYPEMASK) != MB_YESNO) {
                 return IDOK;
             }
@@ -69,6 +73,7 @@ public:
     Texts boxes;
     int dialogs = 0;
     std::function<void(CDialog&)> onDialog;
+    std::function<void()> onBox;
     // The question answered No.
     std::string declines;
 
@@ -177,6 +182,19 @@ std::vector<com::DISPID> ChainCalls(int chain)
     }
 }
 
+// The read of the line's own record when it is double-clicked.
+com::DISPID LineReadCall(int chain)
+{
+    return chain == ActivityChain ? 44 : 72;
+}
+
+// The calls of the road that are given a text holder.
+bool MakesTextHolder(com::DISPID method)
+{
+    return method == 12 || method == 44 || method == 72 || method == 2 || method == 112 || method == 114 ||
+           method == 116;
+}
+
 // The release list of a chain, opened from the window; activities are
 // released on a board of activities by employee.
 dorvane::ReleaseListDialog* OpenList(viewtest::ViewWindow& window, int chain)
@@ -209,6 +227,15 @@ void Choose(CDialog& dialog, const std::string& engineer)
 {
     releasetest::Type(dialog, IDC_RELORDER_EMPLOYEE, engineer);
     QTest::keyClick(dialog.GetSafeHwnd(), Qt::Key_Return);
+}
+
+// One row per chain.
+void AddChainRows()
+{
+    QTest::addColumn<int>("chain");
+    QTest::newRow("order") << int(OrderChain);
+    QTest::newRow("emergency order") << int(EmergencyChain);
+    QTest::newRow("activity") << int(ActivityChain);
 }
 
 const std::string kNotReleased = "The release did not take place.";
@@ -245,6 +272,8 @@ private slots:
     void failedCallStopsTheChain();
     void acceptedReleaseWithoutItsText_data();
     void acceptedReleaseWithoutItsText();
+    void everyCallRunsInTheListsCompany_data();
+    void everyCallRunsInTheListsCompany();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -610,7 +639,7 @@ void TestReleaseDemo::releasedItemShowsWhenItsReadFails()
     QVERIFY(list != nullptr);
     CBoardControl& board = window->m_board;
     const com::DISPID release = ChainCalls(chain).back();
-    const com::DISPID read = chain == ActivityChain ? 44 : 72;
+    const com::DISPID read = LineReadCall(chain);
     releasetest::FaultyErp erp;
     bool released = false;
     for (int row = 0; row < Lines(*list) && !released; ++row) {
@@ -645,13 +674,21 @@ void TestReleaseDemo::failedCallStopsTheChain_data()
 
     const char* names[] = {"order", "emergency order", "activity"};
     for (int chain : {OrderChain, EmergencyChain, ActivityChain}) {
-        const std::vector<com::DISPID> calls = ChainCalls(chain);
-        for (com::DISPID method : calls) {
+        // The line's own record, read when it is double-clicked, comes first.
+        const com::DISPID read = LineReadCall(chain);
+        QTest::addRow("%s, %d: failed call", names[chain], read) << chain << read << int(Fault::FailedCall);
+        QTest::addRow("%s, %d: thrown", names[chain], read) << chain << read << int(Fault::Thrown);
+        QTest::addRow("%s, %d: garbled answer", names[chain], read) << chain << read << int(Fault::Garbled);
+        QTest::addRow("%s, %d: text unreadable", names[chain], read) << chain << read << int(Fault::UnreadableText);
+        QTest::addRow("%s, %d: no holder", names[chain], read) << chain << read << -1;
+        for (com::DISPID method : ChainCalls(chain)) {
             QTest::addRow("%s, %d: failed call", names[chain], method) << chain << method << int(Fault::FailedCall);
             QTest::addRow("%s, %d: thrown", names[chain], method) << chain << method << int(Fault::Thrown);
             QTest::addRow("%s, %d: garbled answer", names[chain], method) << chain << method << int(Fault::Garbled);
+            if (MakesTextHolder(method)) {
+                QTest::addRow("%s, %d: no holder", names[chain], method) << chain << method << -1;
+            }
         }
-        QTest::addRow("%s, %d: no holder", names[chain], calls.back()) << chain << calls.back() << -1;
     }
 }
 
@@ -676,6 +713,10 @@ void TestReleaseDemo::failedCallStopsTheChain()
                                            : ReleaseOrdersWindow();
     QVERIFY(list != nullptr);
     const std::vector<com::DISPID> calls = ChainCalls(chain);
+    const bool read = method == LineReadCall(chain);
+    // A holder is made after the call before the one that fails.
+    const auto at = std::find(calls.begin(), calls.end(), method);
+    const com::DISPID before = read || at == calls.begin() ? 0 : *(at - 1);
     releasetest::FaultyErp erp;
     bool met = false;
     for (int row = 0; row < Lines(*list) && !met; ++row) {
@@ -684,26 +725,34 @@ void TestReleaseDemo::failedCallStopsTheChain()
         }
         const std::string number = list->m_listCtrl.GetItemText(row, 0);
         const std::string status = LineStatus(*list, row, chain);
+        // The line is selected (and read) before the fault is set up.
+        list->m_listCtrl.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         if (fault < 0) {
-            erp.ArmHolder(calls.at(calls.size() - 2));
+            erp.ArmHolder(before);
         } else {
             erp.Arm(method, static_cast<Fault>(fault));
         }
-        const int before = Lines(*list);
+        const int lines = Lines(*list);
         Planner planner;
         DoubleClick(*list, row);
         // A line whose chain stops before the call is refused for a reason
         // of the ERP's own.
-        QCOMPARE(Lines(*list), before);
+        QCOMPARE(Lines(*list), lines);
         met = erp.Met();
         if (!met) {
             continue;
         }
         QCOMPARE(list->m_listCtrl.GetItemText(row, 0), number);
         QCOMPARE(LineStatus(*list, row, chain), status);
-        QVERIFY2(std::count(planner.boxes.begin(), planner.boxes.end(), LoadString(IDS_CONNECT_FAILED)) == 1,
-                 Joined(planner.boxes).c_str());
-        QCOMPARE(planner.boxes.back(), kNotReleased);
+        if (read) {
+            // Nothing is released on a record the ERP could not give.
+            QCOMPARE(planner.dialogs, 0);
+            QCOMPARE(planner.boxes, Texts{LoadString(IDS_CONNECT_FAILED)});
+        } else {
+            QVERIFY2(std::count(planner.boxes.begin(), planner.boxes.end(), LoadString(IDS_CONNECT_FAILED)) == 1,
+                     Joined(planner.boxes).c_str());
+            QCOMPARE(planner.boxes.back(), kNotReleased);
+        }
         // The windows take input again.
         QVERIFY(window.host().isEnabled());
         QVERIFY(list->m_listCtrl.GetList()->isEnabled());
@@ -718,10 +767,7 @@ void TestReleaseDemo::failedCallStopsTheChain()
 
 void TestReleaseDemo::acceptedReleaseWithoutItsText_data()
 {
-    QTest::addColumn<int>("chain");
-    QTest::newRow("order") << int(OrderChain);
-    QTest::newRow("emergency order") << int(EmergencyChain);
-    QTest::newRow("activity") << int(ActivityChain);
+    AddChainRows();
 }
 
 void TestReleaseDemo::acceptedReleaseWithoutItsText()
@@ -753,6 +799,76 @@ void TestReleaseDemo::acceptedReleaseWithoutItsText()
                  Joined(planner.boxes).c_str());
     }
     QVERIFY(met);
+}
+
+void TestReleaseDemo::everyCallRunsInTheListsCompany_data()
+{
+    AddChainRows();
+}
+
+void TestReleaseDemo::everyCallRunsInTheListsCompany()
+{
+    QFETCH(int, chain);
+
+    // Two board windows in two companies; the list follows the first.
+    viewtest::ViewWindow window;
+    viewtest::DemoErp::ResetCurrent(viewtest::PlannerContext(viewtest::kOtherCompany));
+    viewtest::ViewWindow other;
+    dorvane::ReleaseListDialog* list = OpenList(window, chain);
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->m_context.m_loginInfo.GetCompany(), viewtest::kCompany);
+    const Texts otherShown = Shown(other->m_board);
+    releasetest::FaultyErp erp;
+    // Whenever the planner or the event loop could turn to the other window,
+    // its work leaves the ERP in its own company.
+    const auto otherWindowWorks = [&] { erp.SwitchCompany(viewtest::kOtherCompany); };
+    int betweenSteps = 0;
+    QTimer otherWork;
+    QObject::connect(&otherWork, &QTimer::timeout, [&] {
+        otherWindowWorks();
+        ++betweenSteps;
+    });
+    bool released = false;
+    for (int row = 0; row < Lines(*list) && !released; ++row) {
+        if (!OnChain(*list, row, chain)) {
+            continue;
+        }
+        const std::string number = list->m_listCtrl.GetItemText(row, 0);
+        const std::string line = list->m_listCtrl.GetItemText(row, 1);
+        const int before = Lines(*list);
+        otherWindowWorks();
+        betweenSteps = 0;
+        erp.ClearCalls();
+        Planner planner;
+        planner.onBox = otherWindowWorks;
+        planner.onDialog = [&](CDialog&) { otherWindowWorks(); };
+        otherWork.start(0);
+        DoubleClick(*list, row);
+        otherWork.stop();
+        QCOMPARE(planner.dialogs, 1);
+        std::vector<com::DISPID> made;
+        for (const auto& call : erp.Calls()) {
+            QVERIFY2(call.company == viewtest::kCompany,
+                     qPrintable(QStringLiteral("call %1 ran in company %2").arg(call.method).arg(call.company)));
+            made.push_back(call.method);
+        }
+        released = Lines(*list) == before - 1;
+        if (!released) {
+            continue;
+        }
+        // The whole road ran: the line's read, the dialog, the chain and the
+        // read of the released item.
+        for (com::DISPID method : ChainCalls(chain)) {
+            QVERIFY2(std::count(made.begin(), made.end(), method) > 0, qPrintable(QString::number(method)));
+        }
+        QVERIFY(std::count(made.begin(), made.end(), LineReadCall(chain)) >= 2);
+        // The progress window let the other window in between the steps.
+        QVERIFY(betweenSteps > 0);
+        QCOMPARE(chain == ActivityChain ? ActivityStatus(number, line) : OrderStatus(number), std::string("15"));
+    }
+    QVERIFY(released);
+    AgreesWithReload(window);
+    QCOMPARE(Shown(other->m_board), otherShown);
 }
 
 QTEST_MAIN(TestReleaseDemo)
