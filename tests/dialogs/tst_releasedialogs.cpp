@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 using boardtest::At;
 using boardtest::Sec;
@@ -86,6 +88,7 @@ private slots:
     void engineerBoxOnLeaving();
     void okChecks_data();
     void okChecks();
+    void dialogOpenedFromTheListTakesTheFocus_data();
     void dialogOpenedFromTheListTakesTheFocus();
 
 private:
@@ -455,36 +458,68 @@ void TestReleaseDialogs::okChecks()
     }
 }
 
+void TestReleaseDialogs::dialogOpenedFromTheListTakesTheFocus_data()
+{
+    QTest::addColumn<bool>("activity");
+    QTest::newRow("order, from the orders list") << false;
+    // The activity dialog has a tool window's frame.
+    QTest::newRow("activity, from the activities list") << true;
+}
+
 void TestReleaseDialogs::dialogOpenedFromTheListTakesTheFocus()
 {
-    Erp().always(108).answer(1).text(8, "4711").number(4, 0);
-    Erp().always(72).answer(1).text(2, "4711\x01" "0\x01" "0\x01" "0\x01" "0\x01" "10\x01" "C1\x01" "A1\x01" "E1");
-    CReleaseOrdersDlg list;
-    QVERIFY(list.Create(IDD_RELEASE_ORDERS, nullptr));
-    fixtures::Activate(list.GetSafeHwnd());
-    QVERIFY(list.Refresh(nullptr, DialogContext(1)));
+    QFETCH(bool, activity);
+
+    std::unique_ptr<dorvane::ReleaseListDialog> list;
+    if (activity) {
+        Erp().always(106).answer(1).text(10, "4712\x02" "20").number(6, 0);
+        std::vector<std::string> fields(CActivityRecord::kPreferredEngineer + 1);
+        fields[CActivityRecord::kOrderNumber] = "4712";
+        fields[CActivityRecord::kActivityLine] = "20";
+        fields[CActivityRecord::kStatus] = "10";
+        fields[CActivityRecord::kPreferredEngineer] = "E1";
+        std::string answer = fields.front();
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            answer += "\x01" + fields[i];
+        }
+        Erp().always(44).answer(1).text(3, answer);
+        list = std::make_unique<CReleaseActivitiesDlg>();
+    } else {
+        Erp().always(108).answer(1).text(8, "4711").number(4, 0);
+        Erp().always(72).answer(1).text(2, "4711\x01" "0\x01" "0\x01" "0\x01" "0\x01" "10\x01" "C1\x01" "A1\x01" "E1");
+        list = std::make_unique<CReleaseOrdersDlg>();
+    }
+    QVERIFY(list->Create(activity ? IDD_RELEASE_ACTIVITIES : IDD_RELEASE_ORDERS, nullptr));
+    fixtures::Activate(list->GetSafeHwnd());
+    QVERIFY(list->Refresh(nullptr, DialogContext(activity ? 2 : 1)));
 
     // Leaving the engineer box names the engineer; a refused OK gives the
     // box the focus back.
-    DialogScript script;
+    const int employee = activity ? IDC_RELACT_EMPLOYEE : IDC_RELORDER_EMPLOYEE;
+    const int name = activity ? IDC_RELACT_EMPLOYEE_NAME : IDC_RELORDER_EMPLOYEE_NAME;
+    const int start = activity ? IDC_RELACT_START_DATE : IDC_RELORDER_START_DATE;
     bool active = false;
-    script
-        .Dialog<CReleaseOrderDlg>([&](CReleaseOrderDlg& d) {
-            active = QApplication::activeWindow() == d.GetSafeHwnd();
-            Type(d, IDC_RELORDER_EMPLOYEE, "E2");
-            fixtures::Focus(d, IDC_RELORDER_START_DATE);
-            QCOMPARE(Text(d, IDC_RELORDER_EMPLOYEE_NAME), std::string("Ben Olsen"));
-            d.SetDlgItemText(IDC_RELORDER_EMPLOYEE, std::string());
-            QTest::keyClick(d.GetSafeHwnd(), Qt::Key_Return);
-            QVERIFY(!d.IsEnded());
-            QVERIFY(HasFocus(d, IDC_RELORDER_EMPLOYEE));
-            d.EndDialog(IDCANCEL);
-        })
-        .Box(IDOK, "Employee should be filled to plan the order");
-    releasetest::DoubleClick(list, 0);
+    const auto inDialog = [&](dorvane::ReleaseEntryDialog& d) {
+        active = QApplication::activeWindow() == d.GetSafeHwnd();
+        Type(d, employee, "E2");
+        fixtures::Focus(d, start);
+        QCOMPARE(Text(d, name), std::string("Ben Olsen"));
+        d.SetDlgItemText(employee, std::string());
+        QTest::keyClick(d.GetSafeHwnd(), Qt::Key_Return);
+        QVERIFY(!d.IsEnded());
+        QVERIFY(HasFocus(d, employee));
+        d.EndDialog(IDCANCEL);
+    };
+    DialogScript script;
+    if (activity) {
+        script.Dialog<CReleaseActivityDlg>(inDialog).Box(IDOK, "Employee should be filled to plan the activity");
+    } else {
+        script.Dialog<CReleaseOrderDlg>(inDialog).Box(IDOK, "Employee should be filled to plan the order");
+    }
+    releasetest::DoubleClick(*list, 0);
     QVERIFY2(script.Done(), script.Report().c_str());
     QVERIFY(active);
-    list.DestroyWindow();
+    list->DestroyWindow();
 }
 
 QTEST_MAIN(TestReleaseDialogs)
