@@ -624,6 +624,7 @@ void TestReleaseDemo::releasedItemShowsWhenItsReadFails_data()
         const char* name = chain == OrderChain ? "order" : "activity";
         QTest::addRow("%s: failed call", name) << chain << int(Fault::FailedCall);
         QTest::addRow("%s: thrown", name) << chain << int(Fault::Thrown);
+        QTest::addRow("%s: garbled answer", name) << chain << int(Fault::Garbled);
         QTest::addRow("%s: text unreadable", name) << chain << int(Fault::UnreadableText);
         QTest::addRow("%s: no holder", name) << chain << -1;
     }
