@@ -71,13 +71,17 @@ private:
 
     void ShowIdleMessage()
     {
-        m_bar->clearMessage();
+        if (auto* bar = qobject_cast<QStatusBar*>(m_bar.data())) {
+            bar->clearMessage();
+        }
         if (auto* status = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(m_bar)); status != nullptr) {
             status->SetPaneText(0, AfxExtractSubString(LoadString(AFX_IDS_IDLEMESSAGE), 0));
         }
     }
 
-    QPointer<QStatusBar> m_bar;
+    // A plain widget pointer: the filter still sees events while the bar is
+    // being destroyed, when it is no longer a status bar.
+    QPointer<QWidget> m_bar;
     bool m_held = false;
     QPointF m_heldAt;
     QPointF m_pointer;
