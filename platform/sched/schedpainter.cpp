@@ -54,6 +54,24 @@ bool Readable(const QString& elided)
 // this bounds the work of one tier.
 constexpr int kMaxCells = 20000;
 
+bool IsMarker(int style)
+{
+    return style == MarkerInterruptedAppointment || style == MarkerBlocked || style == MarkerInterrupted ||
+           style == MarkerRightPointing || style == MarkerLeftPointing;
+}
+
+QColor MarkerSymbolColor(int style)
+{
+    switch (style) {
+    case MarkerInterrupted: return QColor(0xFF, 0x99, 0x00);
+    case MarkerInterruptedAppointment: return QColor(0xC8, 0x00, 0xC8);
+    case MarkerBlocked: return QColor(0xB4, 0x00, 0x00);
+    case MarkerLeftPointing: return QColor(0x00, 0x5A, 0xFF);
+    case MarkerRightPointing: return QColor(0x00, 0xAA, 0x96);
+    default: return Qt::transparent;
+    }
+}
+
 }  // namespace
 
 QString ToQString(const std::string& s)
@@ -85,12 +103,47 @@ double CellWidthOf(int unit)
     }
 }
 
-// Label texts of one tier cell, longest first; the painter takes the first
-// that fits. Format 0 asks for the compact forms, any other for the full.
-QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc)
+QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc, bool withYear)
 {
     const QDate d = ToQDate(start);
     const bool full = format != 0;
+    if (withYear) {
+        switch (unit) {
+        case UnitYear: return {QString::number(d.year())};
+        case UnitQuarter: {
+            const QString q = QStringLiteral("Q%1 ").arg((d.month() - 1) / 3 + 1);
+            return {q + QString::number(d.year()), q + loc.toString(d, QStringLiteral("yy"))};
+        }
+        case UnitMonth:
+            return {loc.toString(d, QStringLiteral("MMMM yyyy")), loc.toString(d, QStringLiteral("MMM yyyy")),
+                    loc.toString(d, QStringLiteral("MMM yy")), loc.toString(d, QStringLiteral("M/yy"))};
+        case UnitWeek: {
+            int weekYear = 0;
+            const int week = d.addDays(3).weekNumber(&weekYear);
+            const QDate last = d.addDays(6);
+            const QString w = QString::number(week);
+            const QString range = d.year() == last.year()
+                                      ? loc.toString(d, QStringLiteral("d MMM")) + QStringLiteral(" \u2013 ") +
+                                            loc.toString(last, QStringLiteral("d MMM yyyy"))
+                                      : loc.toString(d, QStringLiteral("d MMM yyyy")) + QStringLiteral(" \u2013 ") +
+                                            loc.toString(last, QStringLiteral("d MMM yyyy"));
+            const QString y = QString::number(weekYear);
+            return {QStringLiteral("Week ") + w + QStringLiteral(", ") + range,
+                    QStringLiteral("Week ") + w + QStringLiteral(", ") + y, QStringLiteral("W") + w + ' ' + y,
+                    QStringLiteral("W") + w + QStringLiteral("/") + y.right(2)};
+        }
+        case UnitHour: {
+            const Civil c = CivilFromSeconds(start);
+            return {loc.toString(d, QStringLiteral("d MMM yyyy")) + ' ' +
+                        loc.toString(QTime(c.hour, 0), QLocale::ShortFormat),
+                    loc.toString(d, QLocale::ShortFormat)};
+        }
+        case UnitDay:
+        default:
+            return {loc.toString(d, QLocale::LongFormat), loc.toString(d, QStringLiteral("ddd d MMM yyyy")),
+                    loc.toString(d, QStringLiteral("d MMM yyyy")), loc.toString(d, QLocale::ShortFormat)};
+        }
+    }
     switch (unit) {
     case UnitYear: return {QString::number(d.year())};
     case UnitQuarter: {
@@ -247,6 +300,11 @@ void Renderer::paintBarArea(QPainter& p)
         });
         for (int k : order)
             drawBlock(p, k, blockRect(k), m_m.isMarked(k));
+        // Markers over every block of the row, so that no neighbour hides them.
+        for (int k : order) {
+            if (!m_m.isMarked(k))
+                drawMarkers(p, m_m.barOf(m_m.block(k)), blockRect(k));
+        }
     }
 
     // The current time.
@@ -308,8 +366,8 @@ void Renderer::drawBlock(QPainter& p, int k, const QRectF& r, bool ghost)
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    const double startW = drawMarker(p, bar.start, r, true);
-    const double endW = drawMarker(p, bar.end, r, false);
+    double startW = 0, endW = 0;
+    markersInside(bar, r, startW, endW);
     QColor text = bar.labelColor != 0 ? Qc(bar.labelColor) : (Luminance(color) < 130 ? Qt::white : Qt::black);
     drawLabel(p, k, b, bar, r.adjusted(startW, 0, -endW, 0), text);
     if (m_f.screen && k == m_w.m_selectedBlock) {
@@ -365,39 +423,81 @@ void Renderer::drawLabel(QPainter& p, int k, const Block& b, const Bar& bar, con
     p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }
 
-double Renderer::drawMarker(QPainter& p, const Marker& m, const QRectF& r, bool atStart)
+double Renderer::markerSize(const Marker& m, const QRectF& r)
 {
-    if (m.style != MarkerInterruptedAppointment && m.style != MarkerBlocked && m.style != MarkerInterrupted &&
-        m.style != MarkerRightPointing && m.style != MarkerLeftPointing)
-        return 0;
-    const double s =
-        std::clamp(std::round(r.height() * std::clamp(m.sizePercent, 10, 200) / 100.0), 5.0, r.height() + 2);
-    if (r.width() < s + 2)
-        return 0;
-    const double x = atStart ? r.left() + 1 : r.right() - s - 1;
-    const double y = r.center().y() - s / 2;
+    return std::clamp(std::round(r.height() * std::clamp(m.sizePercent, 10, 200) / 100.0), 9.0, r.height() + 4);
+}
+
+bool Renderer::markersInside(const Bar& bar, const QRectF& r, double& startW, double& endW)
+{
+    startW = IsMarker(bar.start.style) ? markerSize(bar.start, r) + 2 : 0;
+    endW = IsMarker(bar.end.style) ? markerSize(bar.end, r) + 2 : 0;
+    if (r.width() >= startW + endW)
+        return true;
+    startW = endW = 0;
+    return false;
+}
+
+void Renderer::drawMarkers(QPainter& p, const Bar& bar, const QRectF& r)
+{
+    double startW = 0, endW = 0;
+    const bool inside = markersInside(bar, r, startW, endW);
+    for (const bool atStart : {true, false}) {
+        const Marker& m = atStart ? bar.start : bar.end;
+        if (!IsMarker(m.style))
+            continue;
+        // Inside the block's ends when both fit, else just outside them:
+        // a marker is never left out.
+        const double s = markerSize(m, r);
+        double x = 0;
+        if (inside)
+            x = atStart ? r.left() + 1 : r.right() - s - 1;
+        else
+            x = atStart ? r.left() - s : r.right();
+        drawMarker(p, m, QRectF(x, r.center().y() - s / 2, s, s));
+    }
+}
+
+void Renderer::drawMarker(QPainter& p, const Marker& m, const QRectF& box)
+{
+    const double x = box.left(), y = box.top(), s = box.width();
+    // Each kind has a shape and a colour of its own, outlined dark on a
+    // white halo so that it stands out on any bar.
     QPolygonF poly;
     switch (m.style) {
-    case MarkerLeftPointing: poly << QPointF(x, y + s / 2) << QPointF(x + s, y) << QPointF(x + s, y + s); break;
-    case MarkerRightPointing: poly << QPointF(x + s, y + s / 2) << QPointF(x, y) << QPointF(x, y + s); break;
-    case MarkerInterrupted: poly << QPointF(x, y + s) << QPointF(x + s / 2, y) << QPointF(x + s, y + s); break;
-    case MarkerInterruptedAppointment:
-        poly << QPointF(x, y + s) << QPointF(x, y + s * 0.45) << QPointF(x + s / 2, y) << QPointF(x + s, y + s * 0.45)
-             << QPointF(x + s, y + s);
+    case MarkerLeftPointing:  // appointment start: points into the block
+        poly << QPointF(x, y) << QPointF(x + s, y + s / 2) << QPointF(x, y + s);
         break;
-    case MarkerBlocked:
-        poly << QPointF(x, y) << QPointF(x + s / 2, y + s * 0.3) << QPointF(x + s, y) << QPointF(x + s, y + s)
-             << QPointF(x + s / 2, y + s * 0.7) << QPointF(x, y + s);
+    case MarkerRightPointing:  // appointment end: points back into the block
+        poly << QPointF(x + s, y) << QPointF(x, y + s / 2) << QPointF(x + s, y + s);
         break;
-    default: break;
+    case MarkerInterrupted:  // a triangle standing up
+        poly << QPointF(x, y + s) << QPointF(x + s / 2, y) << QPointF(x + s, y + s);
+        break;
+    case MarkerInterruptedAppointment:  // a diamond
+        poly << QPointF(x + s / 2, y) << QPointF(x + s, y + s / 2) << QPointF(x + s / 2, y + s)
+             << QPointF(x, y + s / 2);
+        break;
+    case MarkerBlocked:  // a square
+        poly << QPointF(x, y) << QPointF(x + s, y) << QPointF(x + s, y + s) << QPointF(x, y + s);
+        break;
+    default: return;
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.setBrush(Qc(m.color));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(poly);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+    p.setBrush(MarkerSymbolColor(m.style));
+    p.drawPolygon(poly);
+    if (m.style == MarkerBlocked) {
+        // A white cross: blocked, told from the square of nothing else.
+        p.setPen(QPen(Qt::white, std::max(1.0, s / 6)));
+        p.drawLine(QLineF(x + s * 0.25, y + s * 0.25, x + s * 0.75, y + s * 0.75));
+        p.drawLine(QLineF(x + s * 0.75, y + s * 0.25, x + s * 0.25, y + s * 0.75));
+    }
     p.restore();
-    return s + 2;
 }
 
 void Renderer::paintDrag(QPainter& p)
@@ -586,6 +686,7 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
     const QFontMetricsF fm(font);
     p.setFont(font);
     const QLocale loc;
+    const bool withYear = isUpper && m_m.scale().lower.unit != UnitYear;
     struct Cell {
         double x1, x2;
         QStringList labels;
@@ -597,7 +698,7 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
         const LocalSeconds next = NextUnit(c, tier.unit);
         const double x1 = m_f.x(c), x2 = m_f.x(next);
         if (x2 - x1 >= 3)
-            cells.push_back({x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc) : QStringList()});
+            cells.push_back({x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc, withYear) : QStringList()});
         c = next;
     }
     // One form for the whole tier: the longest that every whole cell has room for.

@@ -20,6 +20,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QtTest>
 
 using fixtures::DialogScript;
@@ -109,6 +111,7 @@ private slots:
     void acceptedPropertiesBecomeCurrentSavedAndShown();
     void propertiesSheetSavesAndReloadsOrChangesNothing();
     void printGoesThroughThePrintDialogToAPdfFile();
+    void reloadKeepsTheTimeInView();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -529,6 +532,37 @@ void TestView::printGoesThroughThePrintDialogToAPdfFile()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(pdf.size() > 5000);
+    pdf.close();
+
+    // Whose board it is, at the window's scale and span, labelled.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(20000) && text.exitCode() == 0, qPrintable(text.errorString()));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("Company: 100")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Setting: PLN Planning")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Mar 2026")), qPrintable(printed));  // the upper tier, with its year
+    QVERIFY2(printed.contains(QStringLiteral("Week ")), qPrintable(printed));
+}
+
+void TestView::reloadKeepsTheTimeInView()
+{
+    ViewWindow window;
+    sched::SchedWidget& board = *window->GetBoardWidget();
+    QVERIFY(window.model().rowCount() > 0);
+    board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const sched::LocalSeconds shown = board.timeAtX(board.resourceWidth());
+    window->OnFileReload();
+    QCoreApplication::processEvents();
+    QVERIFY(window.model().rowCount() > 0);
+    QVERIFY2(std::abs(board.timeAtX(board.resourceWidth()) - shown) <= 3600,
+             sched::FormatDateTime(board.timeAtX(board.resourceWidth())).c_str());
+
+    // Years and back to days: the same days again, not the end of the range.
+    window->OnTimescaleYear();
+    window->OnTimescaleDay();
+    QVERIFY(std::abs(board.timeAtX(board.resourceWidth()) - shown) <= 86400);
 }
 
 QTEST_MAIN(TestView)

@@ -8,6 +8,7 @@ DORVANE_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libsodium-dev
   fonts-dejavu-core locales
+  poppler-utils
 )
 
 dorvane_install_packages() {
