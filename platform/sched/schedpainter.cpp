@@ -531,6 +531,13 @@ void Renderer::paintDrag(QPainter& p)
         p.setFont(f);
         const QFontMetricsF fm(f);
         QRectF box(to.left(), to.bottom() + 3, fm.horizontalAdvance(tip) + 10, fm.height() + 4);
+        // The times stay readable at the edges, where a held block scrolls.
+        if (box.right() > m_f.right - 2)
+            box.moveRight(m_f.right - 2);
+        if (box.left() < m_f.barLeft + 2)
+            box.moveLeft(m_f.barLeft + 2);
+        if (box.bottom() > m_f.rowsBottom - 2)
+            box.moveBottom(to.top() - 3);
         p.fillRect(box, QColor(0xFF, 0xFF, 0xE1));
         p.setPen(QColor(0x60, 0x60, 0x60));
         p.drawRect(box);
@@ -719,7 +726,8 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
     for (const Cell& c : cells) {
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         const double lx = std::floor(c.x1) + 0.5;
-        p.drawLine(QLineF(lx, band.top() + (isUpper ? 0 : 3), lx, band.bottom()));
+        if (lx >= band.left())  // a cell that began before the band has its line out of sight
+            p.drawLine(QLineF(lx, band.top() + (isUpper ? 0 : 3), lx, band.bottom()));
         if (level >= c.labels.size())
             continue;
         // The label stays in sight while its cell scrolls out to the left.

@@ -45,7 +45,7 @@ SchedWidget::Clock& TheClock()
 QString WhenText(LocalSeconds t, const QLocale& loc)
 {
     const Civil c = CivilFromSeconds(t);
-    return loc.toString(QDateTime(ToQDate(t), QTime(c.hour, c.minute)), QLocale::ShortFormat);
+    return loc.toString(ToQDate(t), QLocale::ShortFormat) + ' ' + QString::asprintf("%02d:%02d", c.hour, c.minute);
 }
 
 }  // namespace

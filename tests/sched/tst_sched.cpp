@@ -1042,7 +1042,7 @@ void TestSched::printShowsTheScreenSpanLabelledWithItsTitle()
     // The span printed is the span on screen.
     auto when = [](LocalSeconds t) {
         const Civil c = CivilFromSeconds(t);
-        return QLocale().toString(QDateTime(ToQDate(t), QTime(c.hour, c.minute)), QLocale::ShortFormat);
+        return QLocale().toString(ToQDate(t), QLocale::ShortFormat) + QString::asprintf(" %02d:%02d", c.hour, c.minute);
     };
     const QString span = when(b.w.timeAtX(b.w.resourceWidth())) + QStringLiteral(" \u2013 ") +
                          when(b.w.timeAtX(vp(b)->width() - 1));
