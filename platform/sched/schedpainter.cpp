@@ -705,7 +705,8 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
         const LocalSeconds next = NextUnit(c, tier.unit);
         const double x1 = m_f.x(c), x2 = m_f.x(next);
         if (x2 - x1 >= 3)
-            cells.push_back({x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc, withYear) : QStringList()});
+            cells.push_back(
+                {x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc, withYear) : QStringList()});
         c = next;
     }
     // One form for the whole tier: the longest that every whole cell has room for.

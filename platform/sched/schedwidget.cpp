@@ -172,6 +172,11 @@ void SchedWidget::ensureLayout() const
     if (oldPps > 0 && (l.pps != oldPps || (l.start != oldStart && m_hasAnchor)) && keepMiddle)
         horizontalScrollBar()->setValue(static_cast<int>(std::clamp(
             static_cast<double>(middle - l.start) * l.pps - barWidth / 2.0, 0.0, double(kMaxContentExtent))));
+    // The rows the planner scrolled to come back once the board holds them
+    // again (a Reload empties it and fills it anew).
+    QScrollBar* v = verticalScrollBar();
+    if (m_rowsAnchor >= 0 && v->value() != m_rowsAnchor && m_rowsAnchor <= v->maximum())
+        v->setValue(m_rowsAnchor);
     --m_adjusting;
     if (!keepMiddle)
         m_hasAnchor = false;
@@ -390,8 +395,10 @@ void SchedWidget::resizeEvent(QResizeEvent* e)
         m_anchor = scrolledMiddle();
 }
 
-void SchedWidget::scrollContentsBy(int dx, int)
+void SchedWidget::scrollContentsBy(int dx, int dy)
 {
+    if (dy != 0 && m_adjusting == 0)
+        m_rowsAnchor = verticalScrollBar()->value();
     if (dx != 0 && m_adjusting == 0 && m_layout.pps > 0) {
         m_hasAnchor = true;
         m_anchor = scrolledMiddle();
@@ -422,8 +429,7 @@ int SchedWidget::printTo(QPagedPaintDevice& device)
     const LocalSeconds from = timeAtX(m_resourceWidth);
     const LocalSeconds to = std::max(from + 1, timeAtX(m_resourceWidth + barWidth));
     const double dpiScale = device.logicalDpiX() / 96.0;
-    const double fit =
-        std::clamp((device.width() / dpiScale - m_resourceWidth) / std::max(1, barWidth), 0.75, 1.0);
+    const double fit = std::clamp((device.width() / dpiScale - m_resourceWidth) / std::max(1, barWidth), 0.75, 1.0);
     const double scale = dpiScale * fit;
     p.scale(scale, scale);
     const double pageW = device.width() / scale;

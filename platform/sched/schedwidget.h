@@ -227,10 +227,12 @@ private:
 
     // The time the planner looks at, in the middle of the bar area: set by
     // every scroll and resize of the planner's, kept across changes of scale
-    // and range (and across a board cleared and filled again).
+    // and range (and across a board cleared and filled again); likewise the
+    // rows.
     mutable bool m_hasAnchor = false;
     mutable LocalSeconds m_anchor = 0;
     mutable int m_adjusting = 0;  // the widget itself moves the scroll bars
+    int m_rowsAnchor = -1;        // the rows' scroll position the planner chose
 };
 
 }  // namespace sched

@@ -9,9 +9,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <climits>
@@ -154,8 +154,8 @@ QWidget* vp(Board& b)
 struct Scale {
     int upper, lower, upperFormat, lowerFormat;
 };
-const Scale kScales[] = {{UnitDay, UnitHour, 2, 0},    {UnitWeek, UnitDay, 6, 2},   {UnitMonth, UnitWeek, 5, 0},
-                         {UnitYear, UnitMonth, 0, 5},  {UnitYear, UnitQuarter, 0, 3}, {UnitYear, UnitYear, 0, 0}};
+const Scale kScales[] = {{UnitDay, UnitHour, 2, 0},   {UnitWeek, UnitDay, 6, 2},     {UnitMonth, UnitWeek, 5, 0},
+                         {UnitYear, UnitMonth, 0, 5}, {UnitYear, UnitQuarter, 0, 3}, {UnitYear, UnitYear, 0, 0}};
 
 void SetScale(Board& b, int timescale)
 {
@@ -1044,8 +1044,8 @@ void TestSched::printShowsTheScreenSpanLabelledWithItsTitle()
         const Civil c = CivilFromSeconds(t);
         return QLocale().toString(ToQDate(t), QLocale::ShortFormat) + QString::asprintf(" %02d:%02d", c.hour, c.minute);
     };
-    const QString span = when(b.w.timeAtX(b.w.resourceWidth())) + QStringLiteral(" \u2013 ") +
-                         when(b.w.timeAtX(vp(b)->width() - 1));
+    const QString span =
+        when(b.w.timeAtX(b.w.resourceWidth())) + QStringLiteral(" \u2013 ") + when(b.w.timeAtX(vp(b)->width() - 1));
     QVERIFY2(text.contains(span.left(20)), qPrintable(span + "\n" + text));
     QVERIFY2(text.contains(QStringLiteral("Engineer 59")), qPrintable(text));
     for (const QString& t : shown)
@@ -1127,7 +1127,8 @@ void TestSched::markersShowOnNarrowBlocksAtEveryScale()
                 area += seen[i].second.pixelIndex(x, y);
         QVERIFY2(area >= 12, qPrintable(QString("marker %1 covers %2 pixels").arg(i).arg(area)));
         for (std::size_t j = 0; j < i; ++j) {
-            QVERIFY2(seen[i].first != seen[j].first, qPrintable(QString("markers %1 and %2 share a colour").arg(j).arg(i)));
+            QVERIFY2(seen[i].first != seen[j].first,
+                     qPrintable(QString("markers %1 and %2 share a colour").arg(j).arg(i)));
             QVERIFY2(seen[i].second != seen[j].second,
                      qPrintable(QString("markers %1 and %2 share a shape").arg(j).arg(i)));
         }

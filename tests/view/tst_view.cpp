@@ -549,20 +549,34 @@ void TestView::reloadKeepsTheTimeInView()
 {
     ViewWindow window;
     sched::SchedWidget& board = *window->GetBoardWidget();
-    QVERIFY(window.model().rowCount() > 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host()));
+    const int rows = window.model().rowCount();
+    QVERIFY(rows > 0);
+    QVERIFY(board.headerHeight() > 0);  // laid out
+    QVERIFY2(board.verticalScrollBar()->maximum() > 0,
+             qPrintable(QString("%1 rows in %2 pixels").arg(rows).arg(board.viewport()->height())));
     board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    board.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int rowsScrolled = board.verticalScrollBar()->value();
+    QVERIFY(rowsScrolled > 0);
     const sched::LocalSeconds shown = board.timeAtX(board.resourceWidth());
-    window->OnFileReload();
-    QCoreApplication::processEvents();
-    QVERIFY(window.model().rowCount() > 0);
-    QVERIFY2(std::abs(board.timeAtX(board.resourceWidth()) - shown) <= 3600,
-             sched::FormatDateTime(board.timeAtX(board.resourceWidth())).c_str());
+    auto left = [&] { return board.timeAtX(board.resourceWidth()); };
 
-    // Years and back to days: the same days again, not the end of the range.
+    window->OnFileReload();
+    QTest::qWait(20);
+    QCOMPARE(window.model().rowCount(), rows);
+    QVERIFY2(std::abs(left() - shown) <= 3600, sched::FormatDateTime(left()).c_str());
+    QCOMPARE(board.verticalScrollBar()->value(), rowsScrolled);
+
+    // Years, shown, and back to days: the same days again, not the end of
+    // the range.
     window->OnTimescaleYear();
+    QTest::qWait(20);
+    QVERIFY(board.xOfTime(shown) < board.viewport()->width());
     window->OnTimescaleDay();
-    QVERIFY(std::abs(board.timeAtX(board.resourceWidth()) - shown) <= 86400);
+    QTest::qWait(20);
+    QVERIFY2(std::abs(left() - shown) <= 86400, sched::FormatDateTime(left()).c_str());
 }
 
 QTEST_MAIN(TestView)
