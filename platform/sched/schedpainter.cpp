@@ -54,22 +54,41 @@ bool Readable(const QString& elided)
 // this bounds the work of one tier.
 constexpr int kMaxCells = 20000;
 
-bool IsMarker(int style)
+// Each marker kind: its colour, and its outline on the grid of the
+// Legend's symbols (1 to 9 across and down), so that the board and the
+// Legend show the same shapes.
+struct MarkerShape {
+    int style;
+    QRgb color;
+    int count;
+    double points[6][2];
+};
+
+const MarkerShape kMarkerShapes[] = {
+    // appointment start: points left, out of the block's start
+    {MarkerLeftPointing, 0x005AFF, 3, {{1, 5}, {8, 1}, {8, 9}}},
+    // appointment end: points right, out of the block's end
+    {MarkerRightPointing, 0x00AA96, 3, {{8, 5}, {1, 1}, {1, 9}}},
+    // blocked: notched at top and bottom
+    {MarkerBlocked, 0xB40000, 6, {{2, 1}, {5, 3.5}, {8, 1}, {8, 9}, {5, 6.5}, {2, 9}}},
+    // interrupted: an upward triangle
+    {MarkerInterrupted, 0xFF9900, 3, {{5, 1}, {9, 8}, {1, 8}}},
+    // interrupted with an appointment: an upward pointed marker
+    {MarkerInterruptedAppointment, 0xC800C8, 5, {{5, 1}, {8, 4}, {8, 9}, {2, 9}, {2, 4}}},
+};
+
+const MarkerShape* MarkerShapeOf(int style)
 {
-    return style == MarkerInterruptedAppointment || style == MarkerBlocked || style == MarkerInterrupted ||
-           style == MarkerRightPointing || style == MarkerLeftPointing;
+    for (const MarkerShape& s : kMarkerShapes) {
+        if (s.style == style)
+            return &s;
+    }
+    return nullptr;
 }
 
-QColor MarkerSymbolColor(int style)
+bool IsMarker(int style)
 {
-    switch (style) {
-    case MarkerInterrupted: return QColor(0xFF, 0x99, 0x00);
-    case MarkerInterruptedAppointment: return QColor(0xC8, 0x00, 0xC8);
-    case MarkerBlocked: return QColor(0xB4, 0x00, 0x00);
-    case MarkerLeftPointing: return QColor(0x00, 0x5A, 0xFF);
-    case MarkerRightPointing: return QColor(0x00, 0xAA, 0x96);
-    default: return Qt::transparent;
-    }
+    return MarkerShapeOf(style) != nullptr;
 }
 
 }  // namespace
@@ -460,43 +479,23 @@ void Renderer::drawMarkers(QPainter& p, const Bar& bar, const QRectF& r)
 
 void Renderer::drawMarker(QPainter& p, const Marker& m, const QRectF& box)
 {
-    const double x = box.left(), y = box.top(), s = box.width();
-    // Each kind has a shape and a colour of its own, outlined dark on a
-    // white halo so that it stands out on any bar.
+    const MarkerShape* shape = MarkerShapeOf(m.style);
+    if (shape == nullptr)
+        return;
+    // The legend's shape, scaled to the box, in the kind's own colour,
+    // outlined dark on a white halo so that it stands out on any bar.
     QPolygonF poly;
-    switch (m.style) {
-    case MarkerLeftPointing:  // appointment start: points into the block
-        poly << QPointF(x, y) << QPointF(x + s, y + s / 2) << QPointF(x, y + s);
-        break;
-    case MarkerRightPointing:  // appointment end: points back into the block
-        poly << QPointF(x + s, y) << QPointF(x, y + s / 2) << QPointF(x + s, y + s);
-        break;
-    case MarkerInterrupted:  // a triangle standing up
-        poly << QPointF(x, y + s) << QPointF(x + s / 2, y) << QPointF(x + s, y + s);
-        break;
-    case MarkerInterruptedAppointment:  // a diamond
-        poly << QPointF(x + s / 2, y) << QPointF(x + s, y + s / 2) << QPointF(x + s / 2, y + s)
-             << QPointF(x, y + s / 2);
-        break;
-    case MarkerBlocked:  // a square
-        poly << QPointF(x, y) << QPointF(x + s, y) << QPointF(x + s, y + s) << QPointF(x, y + s);
-        break;
-    default: return;
-    }
+    for (int i = 0; i < shape->count; ++i)
+        poly << QPointF(box.left() + (shape->points[i][0] - 1) / 8.0 * box.width(),
+                        box.top() + (shape->points[i][1] - 1) / 8.0 * box.height());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(poly);
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.setBrush(MarkerSymbolColor(m.style));
+    p.setBrush(QColor(shape->color));
     p.drawPolygon(poly);
-    if (m.style == MarkerBlocked) {
-        // A white cross: blocked, told from the square of nothing else.
-        p.setPen(QPen(Qt::white, std::max(1.0, s / 6)));
-        p.drawLine(QLineF(x + s * 0.25, y + s * 0.25, x + s * 0.75, y + s * 0.75));
-        p.drawLine(QLineF(x + s * 0.75, y + s * 0.25, x + s * 0.25, y + s * 0.75));
-    }
     p.restore();
 }
 
