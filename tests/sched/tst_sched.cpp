@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <map>
 
 #include <cstdlib>
 #include <ctime>
@@ -174,6 +175,78 @@ QString PdfText(const QString& file)
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + p.errorString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first page of a PDF file as an image at 96 dots an inch, by pdftoppm.
+QImage PdfPage(const QString& file, const QString& stem)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), file, stem});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+int ColourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A marker as painted beside (or on) one end of a block: its main colour,
+// how many pixels have it, and what is drawn there.
+struct Marking {
+    QColor colour;
+    QImage shape;
+    int area = 0;
+};
+
+Marking MarkingBeside(const QImage& img, const QRectF& block, bool start)
+{
+    const int cx = int(block.center().x());
+    const QRect around(start ? cx - 30 : cx, int(block.top()) - 4, 30, int(block.height()) + 8);
+    std::map<QRgb, int> colours;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            // Greys, and the yellow bar with its label's shades of it.
+            if (std::abs(c.red() - c.green()) >= 12)
+                ++colours[c.rgb()];
+        }
+    Marking m;
+    int most = 0;
+    for (const auto& [rgb, n] : colours)
+        if (n > most)
+            m.colour = QColor(rgb), most = n;
+    // The shape: whatever is not the white bar area around the pixels of
+    // that colour, outline and all, wherever it is.
+    QRect box;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (most > 0 && ColourDistance(img.pixelColor(x, y), m.colour) < 40) {
+                box |= QRect(x, y, 1, 1);
+                ++m.area;
+            }
+    box.adjust(-1, -1, 1, 1);
+    m.shape = QImage(box.size(), QImage::Format_Mono);
+    m.shape.fill(0);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (ColourDistance(img.pixelColor(x, y), Qt::white) > 60)
+                m.shape.setPixel(x - box.left(), y - box.top(), 1);
+    return m;
+}
+
+// Pixels set in one shape and not the other, their top left corners laid
+// on each other.
+int ShapeDifference(const QImage& a, const QImage& b)
+{
+    auto at = [](const QImage& i, int x, int y) { return x < i.width() && y < i.height() && i.pixelIndex(x, y); };
+    int n = 0;
+    for (int y = 0; y < std::max(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::max(a.width(), b.width()); ++x)
+            n += at(a, x, y) != at(b, x, y);
+    return n;
 }
 
 }  // namespace
@@ -1083,78 +1156,82 @@ void TestSched::markersShowOnNarrowBlocksAtEveryScale()
     }
     b.w.scrollToTime(*ParseDateTime("2024-06-05 10:00:00"));
     const QImage img = b.image();
-    // What is drawn around a block that is neither the bar area, the bar's
-    // yellow and its label, nor grid and outline greys: the markers' own
-    // colours.
-    auto marks = [&](int k, bool leftHalf) {
-        const QRectF r = b.w.blockRect(k);
-        std::map<QRgb, int> colours;
-        QImage shape(30, int(r.height()) + 8, QImage::Format_Mono);
-        shape.fill(0);
-        const int cx = int(r.center().x());
-        for (int y = int(r.top()) - 4; y < int(r.bottom()) + 4; ++y) {
-            for (int x = cx - 30; x < cx + 30; ++x) {
-                if ((x < cx) != leftHalf)
-                    continue;
-                const QColor c = img.pixelColor(x, y);
-                // Greys, and the yellow bar with its label's shades of it.
-                if (std::abs(c.red() - c.green()) < 12)
-                    continue;
-                ++colours[c.rgb()];
-                shape.setPixel(x - (leftHalf ? cx - 30 : cx), y - int(r.top()) + 4, 1);
-            }
-        }
-        QRgb main = 0;
-        int most = 0;
-        for (const auto& [rgb, n] : colours)
-            if (n > most)
-                main = rgb, most = n;
-        return std::make_pair(QColor(main), shape);
-    };
-    std::vector<std::pair<QColor, QImage>> seen;
+    // Each marker: the colour most of its pixels have beside the block (not
+    // the bar area, the bar's yellow and its label, nor greys), and where
+    // that colour is.
+    std::vector<Marking> seen;
     for (int i = 0; i < 4; ++i) {
         const QRectF r = b.w.blockRect(blocks[i]);
         QVERIFY2(r.width() >= 3 && r.left() > b.w.resourceWidth(), "block out of sight");
-        seen.push_back(marks(blocks[i], true));
+        seen.push_back(MarkingBeside(img, r, true));
         if (pairs[i][0] != pairs[i][1])
-            seen.push_back(marks(blocks[i], false));
+            seen.push_back(MarkingBeside(img, r, false));
     }
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        QVERIFY2(seen[i].second.bits() != nullptr && seen[i].first.isValid(), "no marker");
-        int area = 0;
-        for (int y = 0; y < seen[i].second.height(); ++y)
-            for (int x = 0; x < seen[i].second.width(); ++x)
-                area += seen[i].second.pixelIndex(x, y);
-        QVERIFY2(area >= 12, qPrintable(QString("marker %1 covers %2 pixels").arg(i).arg(area)));
+        QVERIFY2(seen[i].area >= 12, qPrintable(QString("marker %1 covers %2 pixels").arg(i).arg(seen[i].area)));
         for (std::size_t j = 0; j < i; ++j) {
-            QVERIFY2(seen[i].first != seen[j].first,
+            QVERIFY2(ColourDistance(seen[i].colour, seen[j].colour) > 60,
                      qPrintable(QString("markers %1 and %2 share a colour").arg(j).arg(i)));
-            QVERIFY2(seen[i].second != seen[j].second,
+            QVERIFY2(ShapeDifference(seen[i].shape, seen[j].shape) >= 8,
                      qPrintable(QString("markers %1 and %2 share a shape").arg(j).arg(i)));
         }
+    }
+
+    // The printed page shows the same markers.
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("markers.pdf"));
+    pdf.setResolution(96);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    QCOMPARE(b.w.printTo(pdf), 1);
+    const QImage page = PdfPage(dir.filePath("markers.pdf"), dir.filePath("page"));
+    QVERIFY(!page.isNull());
+    for (const Marking& m : seen) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                n += ColourDistance(page.pixelColor(x, y), m.colour) < 40;
+        QVERIFY2(n >= m.area / 2, qPrintable(QString("%1: %2 of %3 pixels printed").arg(m.colour.name()).arg(n).arg(m.area)));
     }
 }
 
 void TestSched::resourceColumnWidensByDraggingItsEdge()
 {
     Board b;
-    b.addRow("Passenger lift, 8 persons, hydraulic drive, machine room", "CFG-0001");
+    const QString description = QStringLiteral("Passenger lift, 8 persons, hydraulic drive, machine room");
+    b.addRow(qPrintable(description), "CFG-0001");
     const int k = b.addBlock(0, "2024-03-05 10:00:00", "2024-03-06 12:00:00");
+    QTemporaryDir dir;
+    // The row heading as the column shows it, read back from a print.
+    auto heading = [&] {
+        const QString file = dir.filePath("column.pdf");
+        QPdfWriter pdf(file);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+        b.w.printTo(pdf);
+        const QStringList lines = PdfText(file).split('\n');
+        for (const QString& line : lines)
+            if (line.contains(QStringLiteral("Passenger")))
+                return line.simplified();
+        return QString();
+    };
+    QVERIFY2(!heading().contains(description), qPrintable(heading()));  // cut off at first
+
     const int width = b.w.resourceWidth();
     const double blockX = b.w.blockRect(k).left();
     const LocalSeconds leftTime = b.w.timeAtX(width);
     const QPoint edge(width, int(b.w.rowRect(0).center().y()));
     QTest::mousePress(vp(b), Qt::LeftButton, {}, edge);
     QTest::mouseMove(vp(b), edge + QPoint(60, 0));
-    QTest::mouseMove(vp(b), edge + QPoint(150, 0));
-    QTest::mouseRelease(vp(b), Qt::LeftButton, {}, edge + QPoint(150, 0));
-    QCOMPARE(b.w.resourceWidth(), width + 150);
-    QCOMPARE(b.w.rowRect(0).width(), double(width + 150));
-    QCOMPARE(b.w.timeAtX(width + 150), leftTime);  // the board moves over, its time stays
-    QCOMPARE(b.w.blockRect(k).left(), blockX + 150);
-    QCOMPARE(b.w.hitTestRow(width + 100, edge.y()), 0);
+    QTest::mouseMove(vp(b), edge + QPoint(250, 0));
+    QTest::mouseRelease(vp(b), Qt::LeftButton, {}, edge + QPoint(250, 0));
+    QCOMPARE(b.w.resourceWidth(), width + 250);
+    QCOMPARE(b.w.rowRect(0).width(), double(width + 250));
+    QCOMPARE(b.w.timeAtX(width + 250), leftTime);  // the board moves over, its time stays
+    QCOMPARE(b.w.blockRect(k).left(), blockX + 250);
+    QCOMPARE(b.w.hitTestRow(width + 200, edge.y()), 0);
     QCOMPARE(b.sink.count(event::RowSelected), 0);
     QCOMPARE(b.sink.count(event::BlockMoving), 0);
+    // Wide enough, the heading is whole, its code beside it.
+    QVERIFY2(heading().startsWith(description + QStringLiteral(" CFG-0001")), qPrintable(heading()));
 
     // Not narrower than a name's start, nor wider than leaves a bar area.
     fixtures::DragAndDrop(vp(b), QPoint(b.w.resourceWidth(), edge.y()), QPoint(5, edge.y()));
