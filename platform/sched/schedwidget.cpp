@@ -575,12 +575,21 @@ bool SchedWidget::onColumnEdge(QPoint p) const
 QPoint SchedWidget::edgeScrollSpeed(QPoint p) const
 {
     // Held within this many pixels of an edge, or beyond it, the board
-    // scrolls; the deeper, the faster.
+    // scrolls; the deeper, the faster. Only an edge the block was moved
+    // towards, by more than a hand's slip, counts: a block taken up in the
+    // row next to an edge moves along that row without the board running
+    // off.
     constexpr int kZone = 24;
-    auto speed = [](int depth) { return depth > 0 ? std::clamp(2 + depth / 2, 2, 40) : 0; };
+    constexpr int kSlip = 6;
+    auto speed = [](int inZone, int towards) {
+        const int depth = std::min(inZone, towards - kSlip);
+        return depth > 0 ? std::clamp(2 + depth / 2, 2, 40) : 0;
+    };
     const int hh = headerHeight();
-    const int dx = speed(p.x() - (viewport()->width() - kZone)) - speed(m_resourceWidth + kZone - p.x());
-    const int dy = speed(p.y() - (viewport()->height() - kZone)) - speed(hh + kZone - p.y());
+    const QPoint moved = p - m_pressPos;
+    const int dx = speed(p.x() - (viewport()->width() - kZone), moved.x()) -
+                   speed(m_resourceWidth + kZone - p.x(), -moved.x());
+    const int dy = speed(p.y() - (viewport()->height() - kZone), moved.y()) - speed(hh + kZone - p.y(), -moved.y());
     return {dx, dy};
 }
 

@@ -975,6 +975,8 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled_data()
     QTest::newRow("held at the right edge") << "right";
     QTest::newRow("held at the bottom edge") << "bottom";
     QTest::newRow("held above the rows") << "top";
+    QTest::newRow("held at the left edge") << "left";
+    QTest::newRow("along the top row, no scroll") << "along";
 }
 
 void TestSched::dropLandsUnderThePointerWhateverScrolled()
@@ -984,10 +986,11 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled()
     SetScale(b, 1);  // hours: 40 pixels an hour
     for (int r = 0; r < 40; ++r)
         b.addRow(qPrintable(QString("Engineer %1").arg(r)), qPrintable(QString("E%1").arg(r)));
-    const int k = b.addBlock(scroll == "top" ? 12 : 0, "2024-03-04 10:00:00", "2024-03-04 12:00:00");
-    if (scroll == "top")
+    const int first = scroll == "top" ? 12 : scroll == "along" ? 10 : 0;
+    const int k = b.addBlock(first, "2024-03-05 10:00:00", "2024-03-05 12:00:00");
+    if (scroll == "top" || scroll == "along")
         b.w.scrollToRow(10);
-    b.w.scrollToTime(*ParseDateTime("2024-03-04 09:00:00"));
+    b.w.scrollToTime(*ParseDateTime("2024-03-05 09:00:00"));
     QVERIFY(QTest::qWaitForWindowExposed(&b.w));
     const QPoint from = b.centre(k);
     const LocalSeconds grabbed = b.w.timeAtX(from.x());
@@ -998,8 +1001,11 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled()
         to.setY(vp(b)->height() - 4);
     else if (scroll == "top")
         to.setY(b.w.headerHeight() + 4);
+    else if (scroll == "left")
+        to.setX(b.w.resourceWidth() + 4);
     const int h0 = b.w.horizontalScrollBar()->value();
     const int v0 = b.w.verticalScrollBar()->value();
+    const LocalSeconds shownFrom = b.w.timeAtX(b.w.resourceWidth());
     fixtures::DragTo(vp(b), from, to);
     if (scroll == "wheel") {
         // One notch sideways: three lines of 40 pixels.
@@ -1011,10 +1017,15 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled()
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&b.w, Qt::Key_Right);
         QCOMPARE(b.w.horizontalScrollBar()->value(), h0 + 120);
+    } else if (scroll == "along") {
+        // Moved along the row nearest an edge, not towards it: nothing scrolls.
+        QTest::qWait(200);
+        QCOMPARE(b.w.horizontalScrollBar()->value(), h0);
+        QCOMPARE(b.w.verticalScrollBar()->value(), v0);
     } else {
         // Held still near the edge, the board keeps scrolling towards it.
-        QTRY_VERIFY(b.w.horizontalScrollBar()->value() > h0 + 100 || b.w.verticalScrollBar()->value() > v0 + 60 ||
-                    b.w.verticalScrollBar()->value() < v0 - 60);
+        QTRY_VERIFY(std::abs(b.w.horizontalScrollBar()->value() - h0) > 100 ||
+                    std::abs(b.w.verticalScrollBar()->value() - v0) > 60);
         const int h1 = b.w.horizontalScrollBar()->value(), v1 = b.w.verticalScrollBar()->value();
         QTest::qWait(100);
         QVERIFY(b.w.horizontalScrollBar()->value() != h1 || b.w.verticalScrollBar()->value() != v1);
@@ -1027,10 +1038,10 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled()
     QCOMPARE(b.w.horizontalScrollBar()->value(), h2);
     QCOMPARE(b.w.verticalScrollBar()->value(), v2);
 
-    const LocalSeconds begin = *ParseDateTime("2024-03-04 10:00:00") + (under - grabbed);
+    const LocalSeconds begin = *ParseDateTime("2024-03-05 10:00:00") + (under - grabbed);
     const LocalSeconds snapped = (begin + 1800) / 3600 * 3600;
     if (scroll == "wheel" || scroll == "keys")
-        QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-04 15:00:00"));  // 2 hours moved, 3 scrolled
+        QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-05 15:00:00"));  // 2 hours moved, 3 scrolled
     QCOMPARE(b.text(dispid::BlockBegin, k), FormatDateTime(snapped));
     QCOMPARE(b.text(dispid::BlockEnd, k), FormatDateTime(snapped + 2 * 3600));
     QVERIFY(row >= 0);
@@ -1039,6 +1050,12 @@ void TestSched::dropLandsUnderThePointerWhateverScrolled()
         QVERIFY(row > 18);  // a row that was not in view when the drag began
     if (scroll == "top")
         QVERIFY(row < 10);
+    if (scroll == "left")
+        QVERIFY(under < shownFrom);  // a time out of sight when the drag began
+    if (scroll == "along") {
+        QCOMPARE(row, 10);
+        QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-05 12:00:00"));
+    }
 }
 
 void TestSched::homeAndScaleChangesFindTheCurrentTime()
