@@ -91,6 +91,19 @@ bool IsMarker(int style)
     return MarkerShapeOf(style) != nullptr;
 }
 
+QFont KeyFont()
+{
+    return PixelFont("Arial", 75, false, false);
+}
+
+// The row's font, no taller than its line leaves room for.
+QFont RowFont(const Row& row, double lineHeight)
+{
+    QFont font = PixelFont(row.fontName, row.fontSize, row.bold, row.italic);
+    font.setPixelSize(std::min(font.pixelSize(), static_cast<int>(lineHeight) - 2));
+    return font;
+}
+
 }  // namespace
 
 QString ToQString(const std::string& s)
@@ -553,7 +566,7 @@ void Renderer::paintResourceColumn(QPainter& p)
     p.save();
     p.setClipRect(col);
     p.fillRect(col, QColor(0xF4, 0xF4, 0xF4));
-    const QFont keyFont = PixelFont("Arial", 75, false, false);
+    const QFont keyFont = KeyFont();
     for (int r = m_f.firstRow; r < m_f.endRow; ++r) {
         const Row& row = m_m.row(r);
         const double y = m_f.yOrigin + m_w.m_layout.rowTop[r];
@@ -565,8 +578,7 @@ void Renderer::paintResourceColumn(QPainter& p)
         const double lineH = std::min<double>(row.lineHeight, h);
         if (lineH < 8)
             continue;
-        QFont font = PixelFont(row.fontName, row.fontSize, row.bold, row.italic);
-        font.setPixelSize(std::min(font.pixelSize(), static_cast<int>(lineH) - 2));
+        const QFont font = RowFont(row, lineH);
         const QRectF text(6, y, m_f.barLeft - 12, lineH);
         if (m_f.screen) {
             SchedWidget::CachedText& c = m_w.m_rowTexts[r];
@@ -612,6 +624,33 @@ void Renderer::paintResourceColumn(QPainter& p)
     p.setPen(QColor(0xA8, 0xA8, 0xA8));
     p.drawLine(QLineF(m_f.barLeft - 0.5, col.top(), m_f.barLeft - 0.5, col.bottom()));
     p.restore();
+}
+
+double Renderer::headingWidth(int r) const
+{
+    const Row& row = m_m.row(r);
+    const auto& top = m_w.m_layout.rowTop;
+    const double lineH = std::min<double>(row.lineHeight, top[r + 1] - top[r]);
+    if (lineH < 8)
+        return 0;
+    const QString name = ToQString(row.name);
+    const QString key = ToQString(row.key);
+    double w = m_w.metricsOf(RowFont(row, lineH)).width(name);
+    if (!key.isEmpty() && key != name)
+        w += m_w.metricsOf(KeyFont()).width(key) + 8;
+    // The text's room is the cell less 6 pixels each side (and one kept for
+    // kerning).
+    return std::ceil(w) + 13;
+}
+
+double Renderer::cornerWidth() const
+{
+    QuickMetrics& fm = m_w.metricsOf(PixelFont("Arial", 90, true, false));
+    double w = 0;
+    for (const QString& line : ToQString(m_m.columnHeading(1)).split('\n'))
+        w = std::max(w, fm.width(line));
+    // Inset 6 on the left, the lane switch and its margin on the right.
+    return std::ceil(w) + 33;
 }
 
 void Renderer::layoutRowTexts(const Row& row, const QFont& font, const QFont& keyFont, double room, QString& name,

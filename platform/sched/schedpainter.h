@@ -72,6 +72,10 @@ public:
     Renderer(const SchedWidget& w, const Frame& f);
     QRectF blockRect(int k) const;
     void paint(QPainter& p);
+    // The resource column's width that shows row r's heading whole, its key
+    // beside it; and the width that shows the corner's heading whole.
+    double headingWidth(int r) const;
+    double cornerWidth() const;
 
 private:
     void paintBarArea(QPainter& p);

@@ -330,6 +330,16 @@ void SchedWidget::setResourceWidth(int width)
     viewport()->update();
 }
 
+void SchedWidget::fitResourceWidth()
+{
+    ensureLayout();
+    const Renderer measure(*this, Frame());
+    double width = std::max<double>(kMinResourceWidth, measure.cornerWidth());
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        width = std::max(width, measure.headingWidth(r));
+    setResourceWidth(static_cast<int>(std::min(width, double(kMaxContentExtent))));
+}
+
 void SchedWidget::scrollToRow(int row)
 {
     ensureLayout();
@@ -829,11 +839,11 @@ void SchedWidget::mouseDoubleClickEvent(QMouseEvent* e)
             m_gesture = Gesture::PressSwitch;
         return;
     }
+    m_gesture = Gesture::AfterDouble;
     if (onColumnEdge(p)) {
-        m_gesture = Gesture::ResizeColumn;
+        fitResourceWidth();
         return;
     }
-    m_gesture = Gesture::AfterDouble;
     if (p.x() >= m_resourceWidth) {
         const int k = hitTestBlock(p.x(), p.y());
         if (k >= 0) {

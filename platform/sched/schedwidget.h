@@ -20,7 +20,8 @@
 //   time and row under the pointer, whatever scrolled during the drag;
 // - drag of a row's lower border in the resource column: the row's new
 //   height, then 35;
-// - drag of the resource column's right edge: the column's new width;
+// - drag of the resource column's right edge: the column's new width; a
+//   double-click on it fits the column to its widest heading;
 // - Home: the current-time mark comes into view, the rows stay;
 // - click on the upper or lower tier: 54 or 58, whose answered unit is
 //   applied to that tier;
@@ -113,6 +114,9 @@ public:
     // clock's time) is in view; the rows stay.
     void scrollToCurrentTime();
     void setResourceWidth(int width);
+    // Widens or narrows the resource column to show every row heading whole
+    // (as far as the bar area leaves room).
+    void fitResourceWidth();
 
     QSize sizeHint() const override { return {900, 500}; }
 

@@ -1255,6 +1255,18 @@ void TestSched::resourceColumnWidensByDraggingItsEdge()
     QVERIFY(b.w.resourceWidth() >= 60 && b.w.resourceWidth() < 80);
     fixtures::DragAndDrop(vp(b), QPoint(b.w.resourceWidth(), edge.y()), QPoint(5000, edge.y()));
     QVERIFY(b.w.resourceWidth() <= vp(b)->width() - 80);
+    const int widest = b.w.resourceWidth();
+
+    // A double-click on the edge fits the column to the widest heading,
+    // from wider or narrower alike.
+    for (int from : {widest, 60}) {
+        b.w.setResourceWidth(from);
+        QTest::mouseDClick(vp(b), Qt::LeftButton, {}, QPoint(b.w.resourceWidth(), edge.y()));
+        QVERIFY2(heading().startsWith(description + QStringLiteral(" CFG-0001")), qPrintable(heading()));
+        QVERIFY(b.w.resourceWidth() < widest);
+    }
+    QCOMPARE(b.sink.count(event::RowDetails), 0);
+    QCOMPARE(b.sink.count(event::RowSelected), 0);
 }
 
 QTEST_MAIN(TestSched)
