@@ -3,12 +3,12 @@
 #include "platform/sched/schedwidget.h"
 #include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
+#include "tests/fixtures/printed.h"
 #include "tests/fixtures/schedclock.h"
 
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -23,6 +23,8 @@
 using namespace sched;
 using com::Args;
 using com::Variant;
+using fixtures::PdfPage;
+using fixtures::PdfText;
 
 namespace {
 
@@ -165,27 +167,6 @@ void SetScale(Board& b, int timescale)
     b.call(dispid::LowerTierUnit, {I2(0), I2(s.lower)});
     b.call(dispid::UpperTierFormat, {I2(0), I2(s.upperFormat)});
     b.call(dispid::LowerTierFormat, {I2(0), I2(s.lowerFormat)});
-}
-
-// The text of a PDF file, by pdftotext.
-QString PdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") + p.errorString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The first page of a PDF file as an image at 96 dots an inch, by pdftoppm.
-QImage PdfPage(const QString& file, const QString& stem)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), file, stem});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return {};
-    return QImage(stem + QStringLiteral(".png"));
 }
 
 int ColourDistance(const QColor& a, const QColor& b)

@@ -13,6 +13,7 @@
 #include "tests/app/apptest.h"
 #include "tests/fixtures/controls.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/printed.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -20,7 +21,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -516,14 +516,7 @@ void TestView::printGoesThroughThePrintDialogToAPdfFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("board.pdf");
     DialogScript script;
-    script.Modal([&path](const afx::ModalRequest& r) {
-        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
-        if (dialog == nullptr)
-            return int(QDialog::Rejected);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    });
+    viewtest::PrintToPdf(script, path);
 
     window->OnFilePrint();
 
@@ -535,10 +528,7 @@ void TestView::printGoesThroughThePrintDialogToAPdfFile()
     pdf.close();
 
     // Whose board it is, at the window's scale and span, labelled.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    QVERIFY2(text.waitForFinished(20000) && text.exitCode() == 0, qPrintable(text.errorString()));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = fixtures::PdfText(path);
     QVERIFY2(printed.contains(QStringLiteral("Company: 100")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("Setting: PLN Planning")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("Mar 2026")), qPrintable(printed));  // the upper tier, with its year

@@ -7,11 +7,9 @@
 #include "res/resource.h"
 #include "tests/app/apptest.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/printed.h"
 
 #include <QAction>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
 #include <QtTest>
 
 using fixtures::DialogScript;
@@ -21,28 +19,6 @@ namespace {
 CDorvaneView* ViewOf(CMDIChildWnd* child)
 {
     return dynamic_cast<CDorvaneView*>(child->GetActiveView());
-}
-
-// The print dialog, answered with a PDF file.
-void PrintTo(DialogScript& script, const QString& path)
-{
-    script.Modal([path](const afx::ModalRequest& r) {
-        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
-        if (dialog == nullptr)
-            return int(QDialog::Rejected);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    });
-}
-
-QString PdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") + p.errorString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString Setting(CDorvaneView* view)
@@ -123,14 +99,14 @@ void TestViewPrint::printFromTheMenuShowsTheActiveWindowsBoard()
     for (const auto& c : cases) {
         main->MDIActivate(c.window);
         const QString path = dir.filePath(QString::fromLatin1(c.company).right(3) + ".pdf");
-        PrintTo(script, path);
+        viewtest::PrintToPdf(script, path);
         QAction* print = main->FindMenuAction(ID_FILE_PRINT);
         QVERIFY(print != nullptr);
         main->UpdateCommandUI();
         QVERIFY(print->isEnabled());
         print->trigger();
         QVERIFY2(script.Done(), script.Report().c_str());
-        const QString text = PdfText(path);
+        const QString text = fixtures::PdfText(path);
         QVERIFY2(text.contains(QString::fromLatin1(c.company)), qPrintable(text));
         QVERIFY2(!text.contains(QString::fromLatin1(c.other)), qPrintable(text));
         QVERIFY2(text.contains(Setting(ViewOf(c.window))), qPrintable(text));
