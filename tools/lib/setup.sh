@@ -9,6 +9,7 @@ DORVANE_PACKAGES=(
   libsqlite3-dev libsodium-dev
   fonts-dejavu-core locales
   xvfb openbox
+  poppler-utils
 )
 
 dorvane_install_packages() {
