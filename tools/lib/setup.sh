@@ -10,6 +10,14 @@ DORVANE_PACKAGES=(
   fonts-dejavu-core locales
 )
 
+# What the tests need beside the build: an X11 desktop with a window
+# manager for the keys as a desktop delivers them, and a PDF reader for
+# the printouts.
+DORVANE_TEST_PACKAGES=(
+  xvfb openbox
+  poppler-utils
+)
+
 dorvane_install_packages() {
   local missing=()
   local p
