@@ -47,6 +47,12 @@ std::string CallText(const fixtures::ScriptedErp::Call& c)
     }
 }
 
+// The single-record reads of an order, an activity and a planned activity.
+bool IsRecordRead(com::DISPID id)
+{
+    return id == 72 || id == 44 || id == 82;
+}
+
 // What the planner meets during a drop, in order: the ERP's calls (with the
 // progress text shown at the time, and "+Cancel" should Cancel be offered),
 // the ERP's messages by code and every other box by its text.
@@ -83,7 +89,9 @@ public:
         const auto& calls = m_erp.calls();
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const auto& c = calls[i];
-            if (c.object != fixtures::ErpObject::Framework || c.dispid == 120)
+            // The company calls, and the reads of a saved record, which the
+            // tests of the board after a save look at.
+            if (c.object != fixtures::ErpObject::Framework || c.dispid == 120 || IsRecordRead(c.dispid))
                 continue;
             boxesUntil(static_cast<std::size_t>(c.probe));
             if (c.dispid == viewtest::ScriptedErpSession::kGetMessage)
@@ -305,8 +313,12 @@ void TestViewReplan::droppedBlockGoesThroughTheErp_data()
 
     // An order with blocks under several engineers.
     const QString several = "More than one engineer are responsible for the order." + goOn;
+    // The order stays with its own engineer, E1: only E3's work goes to E2.
     row("several engineers: work handed over, then checked and saved", 1, 3, 1, 60, "", {kYes, kYes},
-        moveE2 + several + "|OrderEngineerQuery E3>E2|" + orderChecksE2 + "|" + saveE2, "E2 15:00-16:00 E2",
+        moveE2 + several + "|OrderEngineerQuery E3>E2|" + orderChecksE1 + "|" + saveE1, "E2 15:00-16:00 E1",
+        "E1 15:00-16:00");
+    row("several engineers: other engineer's work later, order saved with its own engineer", 1, 3, 2, 60, "",
+        {kYes, kYes}, "svplnm2734|" + several + "|" + orderChecksE1 + "|" + saveE1, "E3 15:00-16:00 E1",
         "E1 15:00-16:00");
     row("several engineers: hand-over refused", 1, 3, 1, 60, "4=0", {kYes, kYes},
         moveE2 + several + "|OrderEngineerQuery E3>E2", "E3 14:00-15:00 E1", "E1 14:00-15:00");
