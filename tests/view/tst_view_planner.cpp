@@ -2,12 +2,14 @@
 // on the board: an order dragged to another engineer is saved and still
 // there after Reload, one the ERP refuses comes back and stays back, an
 // order interrupted and let proceed from the context menu keeps that over
-// Reload, and a double-click opens the order's sheet.
+// Reload, a double-click opens the order's sheet, and a free order saved
+// at new times shows as planned at once.
 #include "viewtest.h"
 
 #include "platform/afx/menu.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/propsheet.h"
+#include "model/codetables.h"
 #include "res/resource.h"
 #include "tests/fixtures/dialogscript.h"
 
@@ -112,6 +114,7 @@ private slots:
     void orderTheErpRefusesComesBack();
     void interruptAndProceedStayAfterReload();
     void doubleClickOpensTheOrdersSheet();
+    void freeOrderSavedShowsAsPlanned();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -232,6 +235,37 @@ void TestViewPlanner::doubleClickOpensTheOrdersSheet()
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QVERIFY2(script.Done(), script.Report().c_str());
     QCOMPARE(caption, std::string("Service Order"));
+}
+
+void TestViewPlanner::freeOrderSavedShowsAsPlanned()
+{
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.OnTimescaleHour();
+    CBoardControl& b = view.m_board;
+    const int block = FindOrderBlock(view, 5);
+    QVERIFY(block >= 0);
+    const int planned = FindOrderBlock(view, 10);
+    const std::string number = b.GetBlockUser1(block);
+    ShowBlock(view, block);
+
+    YesToAll planner;
+    viewtest::DragBlock(view, block, b.GetBlockRow(block), 60);
+    COrderRecord order;
+    b.GetBlockOrder(block, 1, &order);
+    QCOMPARE(StrToLong(order.Field(R::kStatus)), 10);
+    std::string status;
+    view.GetDlgItemText(IDC_VIEW_STATUS, status);
+    QCOMPARE(status, StatusTableGetText(10));
+    // Coloured as the ERP's planned orders are, without a Reload.
+    const sched::SchedModel& model = window.model();
+    QCOMPARE(model.bar(b.GetBlockBar(block)).color, model.bar(b.GetBlockBar(planned)).color);
+    const std::string begin = b.GetBlockBegin(block);
+    view.OnFileReload();
+    const int again = BlockOf(view, number);
+    QVERIFY(again >= 0);
+    QCOMPARE(b.GetBlockBegin(again), begin);
+    QCOMPARE(model.bar(b.GetBlockBar(again)).color, model.bar(b.GetBlockBar(planned)).color);
 }
 
 QTEST_MAIN(TestViewPlanner)
