@@ -2,8 +2,9 @@
 // on the board: an order dragged to another engineer is saved and still
 // there after Reload, one the ERP refuses comes back and stays back, an
 // order interrupted and let proceed from the context menu keeps that over
-// Reload, a double-click opens the order's sheet, and a free order saved
-// at new times shows as planned at once.
+// Reload, a double-click opens the order's sheet, a drag in a window of one
+// company runs there while another window is in another company, and a
+// free order saved at new times shows as planned at once.
 #include "viewtest.h"
 
 #include "platform/afx/menu.h"
@@ -15,6 +16,8 @@
 
 #include <QContextMenuEvent>
 #include <QtTest>
+
+#include <set>
 
 using viewtest::ViewWindow;
 
@@ -114,6 +117,7 @@ private slots:
     void orderTheErpRefusesComesBack();
     void interruptAndProceedStayAfterReload();
     void doubleClickOpensTheOrdersSheet();
+    void dragWhileAnotherWindowIsInAnotherCompany();
     void freeOrderSavedShowsAsPlanned();
 
 private:
@@ -235,6 +239,47 @@ void TestViewPlanner::doubleClickOpensTheOrdersSheet()
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QVERIFY2(script.Done(), script.Report().c_str());
     QCOMPARE(caption, std::string("Service Order"));
+}
+
+void TestViewPlanner::dragWhileAnotherWindowIsInAnotherCompany()
+{
+    viewtest::DemoErp::ResetCurrent(viewtest::PlannerContext(viewtest::kOtherCompany));
+    ViewWindow other;
+    viewtest::DemoErp::ResetCurrent(viewtest::PlannerContext(viewtest::kCompany));
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    view.OnTimescaleHour();
+    CBoardControl& b = view.m_board;
+    // A planned order of company 100 whose number company 200 does not have.
+    std::set<std::string> otherNumbers;
+    for (int k = 0; k < other->m_board.GetBlockCount(); ++k)
+        otherNumbers.insert(other->m_board.GetBlockUser1(k));
+    const sched::SchedModel& model = window.model();
+    int block = -1;
+    for (int k = 0; k < model.blockCount() && block < 0; ++k) {
+        COrderRecord order;
+        b.GetBlockOrder(k, 1, &order);
+        if (!model.isDependent(k) && model.block(k).row + 1 < model.rowCount() &&
+            StrToLong(order.Field(R::kStatus)) == 10 && otherNumbers.count(b.GetBlockUser1(k)) == 0)
+            block = k;
+    }
+    QVERIFY(block >= 0);
+    const std::string number = b.GetBlockUser1(block);
+    const int toRow = b.GetBlockRow(block) + 1;
+    const std::string engineer = b.GetRowKey(toRow);
+    ShowBlock(view, block);
+    // The other window was the last to speak to the ERP.
+    other->OnFileReload();
+
+    YesToAll planner;
+    viewtest::DragBlock(view, block, toRow, 60);
+    for (const std::string& text : planner.texts)
+        QVERIFY2(text.find("does not exist") == std::string::npos, text.c_str());
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(block)), engineer);
+    view.OnFileReload();
+    const int again = BlockOf(view, number);
+    QVERIFY(again >= 0);
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(again)), engineer);
 }
 
 void TestViewPlanner::freeOrderSavedShowsAsPlanned()
