@@ -11,12 +11,20 @@
 #include "platform/afx/msgbox.h"
 #include "platform/afx/propsheet.h"
 #include "model/codetables.h"
+#include "erp/erpboardqueries.h"
+#include "erp/erpreference.h"
+#include "erp/erpreplan.h"
+#include "erp/erpui.h"
 #include "res/resource.h"
+#include "tests/fixtures/failingframework.h"
+#include "tests/fixtures/progresswindow.h"
 #include "tests/fixtures/dialogscript.h"
 
 #include <QContextMenuEvent>
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using viewtest::ViewWindow;
@@ -119,6 +127,9 @@ private slots:
     void doubleClickOpensTheOrdersSheet();
     void dragWhileAnotherWindowIsInAnotherCompany();
     void freeOrderSavedShowsAsPlanned();
+    void failedCallLeavesTheErpAsItWas_data();
+    void failedCallLeavesTheErpAsItWas();
+    void handOverGoesBackWhenThePlannerStops();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -311,6 +322,203 @@ void TestViewPlanner::freeOrderSavedShowsAsPlanned()
     QVERIFY(again >= 0);
     QCOMPARE(b.GetBlockBegin(again), begin);
     QCOMPARE(model.bar(b.GetBlockBar(again)).color, model.bar(b.GetBlockBar(planned)).color);
+}
+
+namespace {
+
+// Every block the board shows: order, row, begin, end and user text 2.
+std::vector<std::string> Places(CDorvaneView& view)
+{
+    CBoardControl& b = view.m_board;
+    std::vector<std::string> out;
+    for (int k = 0; k < b.GetBlockCount(); ++k) {
+        if (b.GetBlockMark(k) == 0)
+            out.push_back(b.GetBlockUser1(k) + " " + b.GetRowKey(b.GetBlockRow(k)) + " " + b.GetBlockBegin(k) + "-" +
+                          b.GetBlockEnd(k) + " " + b.GetBlockUser2(k));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The first main block in status 10 (planned) of the board's data view, on
+// a row with another row below it; -1 when none.
+int FindPlannedBlock(CDorvaneView& view)
+{
+    CBoardControl& b = view.m_board;
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (model.isDependent(k) || model.block(k).row + 1 >= model.rowCount())
+            continue;
+        std::string status;
+        if (view.m_context.m_viewSettings.DataView() == CViewSettings::ActivitiesByEmployee) {
+            CActivityRecord activity;
+            b.GetBlockActivity(k, &activity);
+            status = activity.Field(CActivityRecord::kStatus);
+        } else {
+            COrderRecord order;
+            b.GetBlockOrder(k, 1, &order);
+            status = order.Field(R::kStatus);
+        }
+        if (StrToLong(status) == 10)
+            return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void TestViewPlanner::failedCallLeavesTheErpAsItWas_data()
+{
+    QTest::addColumn<int>("dataView");
+    QTest::addColumn<int>("dispid");
+    for (const auto& [name, dispid] : std::initializer_list<std::pair<const char*, int>>{
+             {"move to row", 38}, {"skills", 36}, {"object calendar", 12}, {"calendar", 30}, {"order check", 16},
+             {"order save", 122}})
+        QTest::newRow(name) << 1 << dispid;
+    for (const auto& [name, dispid] : std::initializer_list<std::pair<const char*, int>>{
+             {"activity skills", 26}, {"activity check", 8}, {"order's engineer", 90}, {"activity save", 118}})
+        QTest::newRow(name) << 2 << dispid;
+}
+
+void TestViewPlanner::failedCallLeavesTheErpAsItWas()
+{
+    QFETCH(int, dataView);
+    QFETCH(int, dispid);
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    if (dataView == CViewSettings::ActivitiesByEmployee)
+        view.OnResourcesActivitiesByEmployee();
+    view.OnTimescaleHour();
+    CBoardControl& b = view.m_board;
+    const int block = FindPlannedBlock(view);
+    QVERIFY(block >= 0);
+    const std::vector<std::string> before = Places(view);
+    ShowBlock(view, block);
+    {
+        // The planner wants the move; the ERP's connection fails at one call.
+        fixtures::FrameworkFailures failures;
+        failures.fail(dispid);
+        YesToAll planner;
+        viewtest::DragBlock(view, block, b.GetBlockRow(block) + 1, 60);
+        QVERIFY(!planner.texts.empty());
+        QCOMPARE(planner.texts.back(), std::string(kErpConnectionFailedText));
+    }
+    QCOMPARE(Places(view), before);
+    QVERIFY(fixtures::ProgressWindow() == nullptr);
+    QVERIFY(view.GetBoardWidget()->isEnabled());
+    QVERIFY(!view.IsReplanRunning());
+    QCOMPARE(dorvane::WaitCursorDepth(), 0);
+    // The ERP holds what the board shows.
+    view.OnFileReload();
+    QCOMPARE(Places(view), before);
+}
+
+void TestViewPlanner::handOverGoesBackWhenThePlannerStops()
+{
+    using A = CActivityRecord;
+    using E = CEmployeeRecord;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    const CSessionContext context = view.m_context;
+
+    // An open order of one engineer with open work of a second engineer in
+    // it, and a third engineer with no work in that order.
+    CEmployeeList employees;
+    QCOMPARE(ErpLoadEmployees(context, &employees), 1);
+    std::map<std::string, CEmployeeRecord> byCode;
+    std::map<std::string, std::set<std::string>> holders;  // order number: engineers with work in it
+    for (const CEmployeeRecord& e : employees) {
+        byCode[e.Field(E::kCode)] = e;
+        CActivityList activities;
+        ErpLoadActivitiesOfEmployee(context, e, &activities);
+        for (const CActivityRecord& a : activities) {
+            if (StrToLong(a.Field(A::kStatus)) <= 10)
+                holders[a.Field(A::kOrderNumber)].insert(e.Field(E::kCode));
+        }
+    }
+    COrderRecord order;
+    std::string own, from, to;
+    for (const auto& [number, engineers] : holders) {
+        COrderRecord o;
+        o.SetField(R::kOrderNumber, number);
+        if (ErpGetOrder(context, &o) != 1 || StrToLong(o.Field(R::kStatus)) > 10 ||
+            StrToLong(o.Field(R::kPlannedStart)) == 0 || o.Field(R::kEngineerCode).empty())
+            continue;
+        own = o.Field(R::kEngineerCode);
+        from.clear();
+        to.clear();
+        for (const std::string& e : engineers) {
+            if (e != own)
+                from = e;
+        }
+        for (const auto& [code, e] : byCode) {
+            if (code != own && code != from && engineers.count(code) == 0 &&
+                e.Field(E::kServiceCenter) == byCode[from].Field(E::kServiceCenter))
+                to = code;
+        }
+        if (!from.empty() && !to.empty()) {
+            order = o;
+            break;
+        }
+    }
+    QVERIFY(!to.empty());
+    const std::string number = order.Field(R::kOrderNumber);
+    // What the ERP holds of the order: its engineer and times, and who
+    // holds each of its activities.
+    const auto held = [&] {
+        std::vector<std::string> out;
+        for (const std::string& code : {own, from, to}) {
+            CActivityList activities;
+            ErpLoadActivitiesOfEmployee(context, byCode[code], &activities);
+            for (const CActivityRecord& a : activities) {
+                if (a.Field(A::kOrderNumber) == number)
+                    out.push_back(a.Field(A::kActivityLine) + " " + code);
+            }
+        }
+        COrderRecord now;
+        now.SetField(R::kOrderNumber, number);
+        ErpGetOrder(context, &now);
+        out.push_back(now.Field(R::kEngineerCode) + " " + now.Field(R::kPlannedStart) + "-" +
+                      now.Field(R::kPlannedFinish));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+
+    // The board: the order under its engineer and under the second one;
+    // the third has other work at that time.
+    CBoardControl& b = view.m_board;
+    b.Clear("");
+    for (const std::string& code : {own, from, to})
+        b.AddEmployeeRow(byCode[code].Field(E::kName), code);
+    b.AddOrder(0, order);
+    b.AddOrder(1, order);
+    COrderRecord other = order;
+    other.SetField(R::kOrderNumber, "OTHER");
+    other.SetField(R::kEngineerCode, to);
+    b.AddOrder(2, other);
+    b.SetRedraw(true);
+    view.OnTimescaleHour();
+    ShowBlock(view, 1);
+    const std::vector<std::string> board = Places(view);
+    const std::vector<std::string> erp = held();
+
+    // Yes to the hand-over; No when the block overlaps the third one's work.
+    std::vector<std::string> texts;
+    afx::MessageBoxHook old = afx::SetMessageBoxHook([&](const afx::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        if (r.text.rfind("Overlapped with", 0) == 0)
+            return IDNO;
+        return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+    viewtest::DragBlock(view, 1, 2, 0);
+    afx::SetMessageBoxHook(std::move(old));
+    const auto shown = [&](const char* start) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    QVERIFY(shown("More than one engineer"));
+    QVERIFY(shown("Overlapped with"));
+    QCOMPARE(held(), erp);
+    QCOMPARE(Places(view), board);
 }
 
 QTEST_MAIN(TestViewPlanner)
