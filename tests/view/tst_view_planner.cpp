@@ -51,6 +51,31 @@ int FindOrderBlock(CDorvaneView& view, int status, bool interrupted = false)
     return -1;
 }
 
+// The status of a block's order, or of its activity in the activities view.
+int StatusOf(CDorvaneView& view, int block)
+{
+    if (view.m_context.m_viewSettings.DataView() == CViewSettings::ActivitiesByEmployee) {
+        CActivityRecord activity;
+        view.m_board.GetBlockActivity(block, &activity);
+        return StrToLong(activity.Field(CActivityRecord::kStatus));
+    }
+    COrderRecord order;
+    view.m_board.GetBlockOrder(block, 1, &order);
+    return StrToLong(order.Field(R::kStatus));
+}
+
+// The first main block in `status` of the board's data view, on a row with
+// another row below it; -1 when none.
+int FindBlockIn(CDorvaneView& view, int status)
+{
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (!model.isDependent(k) && model.block(k).row + 1 < model.rowCount() && StatusOf(view, k) == status)
+            return k;
+    }
+    return -1;
+}
+
 // The main block of an order after a reload.
 int BlockOf(CDorvaneView& view, const std::string& number)
 {
@@ -126,7 +151,8 @@ private slots:
     void interruptAndProceedStayAfterReload();
     void doubleClickOpensTheOrdersSheet();
     void dragWhileAnotherWindowIsInAnotherCompany();
-    void freeOrderSavedShowsAsPlanned();
+    void freeWorkSavedShowsAsPlanned_data();
+    void freeWorkSavedShowsAsPlanned();
     void failedCallLeavesTheErpAsItWas_data();
     void failedCallLeavesTheErpAsItWas();
     void handOverGoesBackWhenThePlannerStops();
@@ -293,34 +319,49 @@ void TestViewPlanner::dragWhileAnotherWindowIsInAnotherCompany()
     QCOMPARE(b.GetRowKey(b.GetBlockRow(again)), engineer);
 }
 
-void TestViewPlanner::freeOrderSavedShowsAsPlanned()
+void TestViewPlanner::freeWorkSavedShowsAsPlanned_data()
 {
+    QTest::addColumn<int>("dataView");
+    QTest::newRow("order") << int(CViewSettings::OrdersByEmployee);
+    QTest::newRow("activity") << int(CViewSettings::ActivitiesByEmployee);
+}
+
+void TestViewPlanner::freeWorkSavedShowsAsPlanned()
+{
+    QFETCH(int, dataView);
     ViewWindow window;
     CDorvaneView& view = window.view();
+    if (dataView == CViewSettings::ActivitiesByEmployee)
+        view.OnResourcesActivitiesByEmployee();
     view.OnTimescaleHour();
     CBoardControl& b = view.m_board;
-    const int block = FindOrderBlock(view, 5);
+    const int block = FindBlockIn(view, 5);
     QVERIFY(block >= 0);
-    const int planned = FindOrderBlock(view, 10);
+    const int planned = FindBlockIn(view, 10);
+    QVERIFY(planned >= 0);
     const std::string number = b.GetBlockUser1(block);
+    const std::string user2 = b.GetBlockUser2(block);
     ShowBlock(view, block);
 
     YesToAll planner;
     viewtest::DragBlock(view, block, b.GetBlockRow(block), 60);
-    COrderRecord order;
-    b.GetBlockOrder(block, 1, &order);
-    QCOMPARE(StrToLong(order.Field(R::kStatus)), 10);
+    QCOMPARE(StatusOf(view, block), 10);
     std::string status;
     view.GetDlgItemText(IDC_VIEW_STATUS, status);
     QCOMPARE(status, StatusTableGetText(10));
-    // Coloured as the ERP's planned orders are, without a Reload.
+    // Coloured as the ERP's planned work is, without a Reload.
     const sched::SchedModel& model = window.model();
     QCOMPARE(model.bar(b.GetBlockBar(block)).color, model.bar(b.GetBlockBar(planned)).color);
     const std::string begin = b.GetBlockBegin(block);
     view.OnFileReload();
-    const int again = BlockOf(view, number);
+    int again = -1;
+    for (int k = 0; k < model.blockCount() && again < 0; ++k) {
+        if (!model.isDependent(k) && b.GetBlockUser1(k) == number && b.GetBlockUser2(k) == user2)
+            again = k;
+    }
     QVERIFY(again >= 0);
     QCOMPARE(b.GetBlockBegin(again), begin);
+    QCOMPARE(StatusOf(view, again), 10);
     QCOMPARE(model.bar(b.GetBlockBar(again)).color, model.bar(b.GetBlockBar(planned)).color);
 }
 
@@ -338,31 +379,6 @@ std::vector<std::string> Places(CDorvaneView& view)
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// The first main block in status 10 (planned) of the board's data view, on
-// a row with another row below it; -1 when none.
-int FindPlannedBlock(CDorvaneView& view)
-{
-    CBoardControl& b = view.m_board;
-    const sched::SchedModel& model = view.GetBoardWidget()->model();
-    for (int k = 0; k < model.blockCount(); ++k) {
-        if (model.isDependent(k) || model.block(k).row + 1 >= model.rowCount())
-            continue;
-        std::string status;
-        if (view.m_context.m_viewSettings.DataView() == CViewSettings::ActivitiesByEmployee) {
-            CActivityRecord activity;
-            b.GetBlockActivity(k, &activity);
-            status = activity.Field(CActivityRecord::kStatus);
-        } else {
-            COrderRecord order;
-            b.GetBlockOrder(k, 1, &order);
-            status = order.Field(R::kStatus);
-        }
-        if (StrToLong(status) == 10)
-            return k;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -390,7 +406,7 @@ void TestViewPlanner::failedCallLeavesTheErpAsItWas()
         view.OnResourcesActivitiesByEmployee();
     view.OnTimescaleHour();
     CBoardControl& b = view.m_board;
-    const int block = FindPlannedBlock(view);
+    const int block = FindBlockIn(view, 10);
     QVERIFY(block >= 0);
     const std::vector<std::string> before = Places(view);
     ShowBlock(view, block);
