@@ -24,12 +24,14 @@ namespace {
 constexpr int kExclamation = 1;
 constexpr int kInformation = 2;
 
-// Shown when work handed over to another engineer could not be handed back.
-std::string HandOverStayedText(const std::string& order, const std::string& from, const std::string& to)
+// Shown when work handed over to another engineer could not be handed back;
+// `read` tells whether both engineers' rows show the ERP's state again.
+std::string HandOverStayedText(const std::string& order, const std::string& from, const std::string& to, bool read)
 {
     return "The work of engineer " + from + " in order " + order + " was handed over to engineer " + to +
-           " and could not be handed back: the hand-over stayed in the ERP.\n\nThe board shows both engineers as "
-           "the ERP holds them now.";
+           " and could not be handed back: the hand-over stayed in the ERP.\n\n" +
+           (read ? "The board shows both engineers as the ERP holds them now."
+                 : "Reload the board to see what the ERP holds now.");
 }
 
 // One re-plan of a dropped block, from the drop to its end.
@@ -58,7 +60,9 @@ private:
     // when that fails too, both engineers' rows are read again and a box
     // says so.
     void GiveBack();
-    void ReadRowAgain(const std::string& key);
+    // The engineer's row shows the orders the ERP now lists for him; false,
+    // the row unchanged, when they could not be read.
+    bool ReadRowAgain(const std::string& key);
     // After a save: the record as the ERP now holds it, read again; false
     // when it could not be read.
     template <class Record, class Read> bool ReadAgain(Record* record, Read read);
@@ -353,19 +357,24 @@ void Replan::GiveBack()
     holder.SetField(CEmployeeRecord::kCode, handOver.to);
     if (ErpOrderEngineerQuery(Context(), handOver.order, holder, handOver.from) != 0)
         return;
-    ReadRowAgain(handOver.from);
-    ReadRowAgain(handOver.to);
+    const bool fromRead = ReadRowAgain(handOver.from);
+    const bool toRead = ReadRowAgain(handOver.to);
     m_board.SetRedraw(true);
-    m_messages.ShowErrorBox(
-        HandOverStayedText(handOver.order.Field(COrderRecord::kOrderNumber), handOver.from, handOver.to),
-        kExclamation, MB_OK);
+    m_messages.ShowErrorBox(HandOverStayedText(handOver.order.Field(COrderRecord::kOrderNumber), handOver.from,
+                                               handOver.to, fromRead && toRead),
+                            kExclamation, MB_OK);
 }
 
-void Replan::ReadRowAgain(const std::string& key)
+bool Replan::ReadRowAgain(const std::string& key)
 {
     const int row = m_board.FindRowExact(key);
     if (row < 0)
-        return;
+        return true;  // not on the board
+    CEmployeeRecord employee;
+    m_board.GetRowEmployee(row, &employee);
+    COrderList orders;
+    if (ErpLoadOrdersOfEmployee(Context(), employee, &orders) != 1)
+        return false;
     // The row's blocks go as a release takes a block away (bars 1 and 2
     // are the progress bars that every row shares).
     for (int block = 0; block < m_board.GetBlockCount(); ++block) {
@@ -376,12 +385,9 @@ void Replan::ReadRowAgain(const std::string& key)
             m_board.SetBarMark(bar, 1);
         m_board.SetBlockMark(block, 1);
     }
-    CEmployeeRecord employee;
-    m_board.GetRowEmployee(row, &employee);
-    COrderList orders;
-    ErpLoadOrdersOfEmployee(Context(), employee, &orders);
     for (const COrderRecord& order : orders)
         m_board.AddOrder(row, order);
+    return true;
 }
 
 template <class Record, class Read> bool Replan::ReadAgain(Record* record, Read read)

@@ -670,12 +670,16 @@ void TestViewReplan::handOverGoesBackWithoutTheSave_data()
     QTest::addColumn<QString>("replies");
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("handedBack");
+    QTest::addColumn<bool>("rowsRead");  // after a refused hand-back
     // E3's work in SO3 is dropped on E2 and handed over; then the re-plan
     // ends without its save.
-    QTest::newRow("no at the object calendar") << "12=0" << QList<int>{kYes, kYes, kOk, kNo} << true;
-    QTest::newRow("save refused") << "122=0:Engineer E2 is on leave." << QList<int>{kYes, kYes, kOk} << true;
+    QTest::newRow("no at the object calendar") << "12=0" << QList<int>{kYes, kYes, kOk, kNo} << true << false;
+    QTest::newRow("save refused") << "122=0:Engineer E2 is on leave." << QList<int>{kYes, kYes, kOk} << true
+                                  << false;
     QTest::newRow("no at the object calendar, hand-back refused")
-        << "12=0;4=1;4=0" << QList<int>{kYes, kYes, kOk, kNo, kOk} << false;
+        << "12=0;4=1;4=0" << QList<int>{kYes, kYes, kOk, kNo, kOk} << false << true;
+    QTest::newRow("hand-back refused, the rows cannot be read")
+        << "12=0;4=1;4=0" << QList<int>{kYes, kYes, kOk, kNo, kOk} << false << false;
 }
 
 void TestViewReplan::handOverGoesBackWithoutTheSave()
@@ -683,6 +687,7 @@ void TestViewReplan::handOverGoesBackWithoutTheSave()
     QFETCH(QString, replies);
     QFETCH(QList<int>, answers);
     QFETCH(bool, handedBack);
+    QFETCH(bool, rowsRead);
 
     ViewWindow window;
     CDorvaneView& view = window.view();
@@ -693,6 +698,8 @@ void TestViewReplan::handOverGoesBackWithoutTheSave()
     for (int answer : answers)
         script.Box(answer);
     ScriptReplies(*m_erp, replies);
+    for (int load = 0; !handedBack && !rowsRead && load < 2; ++load)
+        m_erp->on(76).fail();
     m_erp->clearCalls();
     viewtest::DragBlock(view, 3, 1, 60);
     QVERIFY2(script.Done(), script.Report().c_str());
@@ -708,18 +715,22 @@ void TestViewReplan::handOverGoesBackWithoutTheSave()
         QCOMPARE(Places(b), before);
         QCOMPARE(m_erp->callsTo(76).size(), std::size_t(0));
     } else {
-        // Both engineers' rows show what the ERP holds now (here: nothing).
-        Texts rowsRead;
-        for (const auto& c : m_erp->callsTo(76))
-            rowsRead.push_back(c.bstr(2));
-        QCOMPARE(rowsRead.size(), std::size_t(2));
+        // Both engineers' rows show what the ERP holds now (here: nothing),
+        // unless they cannot be read.
+        QCOMPARE(m_erp->callsTo(76).size(), std::size_t(2));
         for (int k = 0; k < b.GetBlockCount(); ++k) {
             const std::string key = b.GetRowKey(b.GetBlockRow(k));
-            QCOMPARE(b.GetBlockMark(k) != 0, key == "E2" || key == "E3");
+            QCOMPARE(b.GetBlockMark(k) != 0, rowsRead && (key == "E2" || key == "E3"));
         }
+        if (!rowsRead)
+            QCOMPARE(Places(b), before);
         const std::string said = script.Boxes().back().text;
-        QVERIFY2(said.find("could not be handed back") != std::string::npos, said.c_str());
-        QVERIFY2(said.find("E3") != std::string::npos && said.find("E2") != std::string::npos, said.c_str());
+        QVERIFY2(said.find("could not be handed back: the hand-over stayed in the ERP") != std::string::npos,
+                 said.c_str());
+        QVERIFY2(said.find("engineer E3 in order SO3 was handed over to engineer E2") != std::string::npos,
+                 said.c_str());
+        QVERIFY2(said.find(rowsRead ? "shows both engineers" : "Reload the board") != std::string::npos,
+                 said.c_str());
     }
     VerifyUsable(window);
     m_erp->clearCalls();
