@@ -2,8 +2,12 @@
 // re-plan once it is dropped. By the window's data view the planner
 // confirms the move, the ERP's checks run in a fixed order with a question
 // after each one that fails, and the ERP saves the new times (and engineer).
-// The block then shows the times the ERP saved, or goes back to its row,
-// begin and end at the drag start; nothing else on the board changes then.
+// Every call runs in the window's company. A call that fails (rather than
+// the ERP refusing) stops the re-plan with the connection-failure text.
+// After the save the block shows the record as the ERP now holds it (read
+// again: times, status and look); otherwise it goes back to its row, begin
+// and end at the drag start, and work handed over to another engineer on
+// the way is handed back.
 #include "view/dorvaneview.h"
 
 #include "app/messagehelper.h"
