@@ -271,10 +271,16 @@ int ErpIsOrderEngineerMoved(CSessionContext context, std::string orderNumber, st
     });
 }
 
-int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order)
+int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order, std::string* reason)
 {
-    return RunCall(context,
-                   [&] { return Invoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber)}) != 0 ? 1 : 0; });
+    return RunCall(context, [&] {
+        TextHolder text;
+        if (Invoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber), text}) != 0)
+            return 1;
+        if (reason != nullptr)
+            *reason = text.GetText();
+        return 0;
+    });
 }
 
 int ErpCheckCalendar(CSessionContext context, const COrderRecord& order)
