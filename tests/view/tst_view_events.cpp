@@ -6,6 +6,7 @@
 // toggles the display mode of its own window.
 #include "viewtest.h"
 
+#include "erp/erpreplan.h"
 #include "model/codetables.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/propsheet.h"
@@ -439,6 +440,31 @@ void TestViewEvents::interruptThenProceed()
         QCOMPARE(flag(), std::string("0"));
         QCOMPARE(startMarker(), int(sched::MarkerNone));
     }
+    // The call itself fails (the connection, the reason's holder, an answer
+    // that is no number): the box says the connection failed, and nothing
+    // changes.
+    const auto callFails = [&](UINT command, const char* how, const std::string& flagNow, int markerNow) {
+        const std::string what = how;
+        if (what == "call fails")
+            m_erp->on(kOrderInterruptProceed).fail(com::E_FAIL);
+        else if (what == "garbled answer")
+            m_erp->on(kOrderInterruptProceed).answer("garbled");
+        else
+            m_erp->failCreation(fixtures::ErpObject::TextHolder, m_erp->created(fixtures::ErpObject::TextHolder) + 1);
+        MenuWatch watch(command);
+        DialogScript script;
+        script.Box(IDOK, kErpConnectionFailedText);
+        RightClick(board.viewport(), at);
+        QVERIFY2(script.Done(), (what + ": " + script.Report()).c_str());
+        QCOMPARE(flag(), flagNow);
+        QCOMPARE(startMarker(), markerNow);
+        QCOMPARE(m_erp->pending(), 0);
+    };
+    for (const char* how : {"call fails", "holder not made", "garbled answer"}) {
+        callFails(ID_TIMEBLOCK_INTERRUPT, how, "0", sched::MarkerNone);
+        if (QTest::currentTestFailed())
+            return;
+    }
     // Interrupt, then Proceed.
     m_erp->always(kOrderInterruptProceed).answer(1);
     {
@@ -447,6 +473,7 @@ void TestViewEvents::interruptThenProceed()
         QCOMPARE(flag(), std::string("1"));
         QCOMPARE(startMarker(), int(sched::MarkerInterrupted));
     }
+    callFails(ID_TIMEBLOCK_PROCEED, "call fails", "1", sched::MarkerInterrupted);
     {
         MenuWatch watch(ID_TIMEBLOCK_PROCEED);
         RightClick(board.viewport(), at);

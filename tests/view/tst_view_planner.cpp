@@ -160,8 +160,8 @@ private slots:
     void orderDraggedToAnotherEngineerStaysAfterReload();
     void orderTheErpRefusesComesBack();
     void interruptAndProceedStayAfterReload();
-    void interruptTheStoreCannotTakeSaysWhy_data();
-    void interruptTheStoreCannotTakeSaysWhy();
+    void interruptThatFailsSaysWhy_data();
+    void interruptThatFailsSaysWhy();
     void doubleClickOpensTheOrdersSheet();
     void dragWhileAnotherWindowIsInAnotherCompany();
     void freeWorkSavedShowsAsPlanned_data();
@@ -266,19 +266,23 @@ void TestViewPlanner::interruptAndProceedStayAfterReload()
     }
 }
 
-void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy_data()
+void TestViewPlanner::interruptThatFailsSaysWhy_data()
 {
     QTest::addColumn<QString>("store");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only") << "read-only" << "The ERP database cannot be written (it is read-only).";
-    QTest::newRow("busy") << "busy" << "The ERP database is busy: other saves kept it locked for more than 5 seconds.";
-    QTest::newRow("disk full") << "full" << "The ERP database cannot be written: the disk is full.";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read-only") << "read-only"
+                               << "The ERP database cannot be written (it is read-only). Nothing was saved.";
+    QTest::newRow("busy") << "busy"
+                          << "The ERP database is busy: other saves kept it locked for more than 5 seconds. "
+                             "Nothing was saved.";
+    QTest::newRow("disk full") << "full" << "The ERP database cannot be written: the disk is full. Nothing was saved.";
+    QTest::newRow("connection lost") << "unreached" << kErpConnectionFailedText;
 }
 
-void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy()
+void TestViewPlanner::interruptThatFailsSaysWhy()
 {
     QFETCH(QString, store);
-    QFETCH(QString, reason);
+    QFETCH(QString, said);
     ViewWindow window;
     CDorvaneView& view = window.view();
     const int block = FindOrderBlock(view, 15);
@@ -311,6 +315,10 @@ void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy()
             interrupt();
         });
         server.exec("PRAGMA busy_timeout = 5000");
+    } else if (store == "unreached") {
+        fixtures::FrameworkFailures failures;
+        failures.fail(124);
+        interrupt();
     } else {
         // The store fills up while the order is written.
         other.exec("CREATE TABLE filler (x BLOB)");
@@ -325,7 +333,7 @@ void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy()
         other.exec("DROP TRIGGER fill");
         other.exec("DROP TABLE filler");
     }
-    QCOMPARE(planner.texts, (std::vector<std::string>{reason.toStdString() + " Nothing was saved."}));
+    QCOMPARE(planner.texts, (std::vector<std::string>{said.toStdString()}));
     QCOMPARE(shown(block), before);
     view.OnFileReload();
     const int again = BlockOf(view, number);
