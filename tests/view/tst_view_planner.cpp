@@ -126,27 +126,6 @@ private:
     afx::MessageBoxHook m_old;
 };
 
-// Chooses a command of the next pop-up menu.
-UINT ChooseFromMenu(CDorvaneView& view, int block, UINT command)
-{
-    UINT chosen = 0;
-    afx::PopupMenuHook old = afx::SetPopupMenuHook([&](const afx::PopupMenuRequest& r) {
-        for (const afx::MenuItem& item : r.menu->items) {
-            if (item.id == command && !item.grayed)
-                chosen = command;
-        }
-        return chosen;
-    });
-    QWidget* viewport = view.GetBoardWidget()->viewport();
-    const QPoint at = viewtest::BlockPoint(*view.GetBoardWidget(), block);
-    QTest::mousePress(viewport, Qt::RightButton, {}, at);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QCoreApplication::sendEvent(viewport, &request);
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
-    afx::SetPopupMenuHook(std::move(old));
-    return chosen;
-}
-
 }  // namespace
 
 class TestViewPlanner : public QObject {
@@ -257,7 +236,7 @@ void TestViewPlanner::interruptAndProceedStayAfterReload()
     int k = block;
     for (const auto& [command, after] : {std::pair{ID_TIMEBLOCK_INTERRUPT, true}, {ID_TIMEBLOCK_PROCEED, false}}) {
         ShowBlock(view, k);
-        QCOMPARE(ChooseFromMenu(view, k, command), command);
+        QCOMPARE(viewtest::ChooseFromBlockMenu(view, k, command), command);
         QCOMPARE(interrupted(k), after);
         view.OnFileReload();
         k = BlockOf(view, number);
@@ -302,7 +281,7 @@ void TestViewPlanner::interruptThatFailsSaysWhy()
 
     ShowBlock(view, block);
     YesToAll planner;
-    const auto interrupt = [&] { QCOMPARE(ChooseFromMenu(view, block, ID_TIMEBLOCK_INTERRUPT), ID_TIMEBLOCK_INTERRUPT); };
+    const auto interrupt = [&] { QCOMPARE(viewtest::ChooseFromBlockMenu(view, block, ID_TIMEBLOCK_INTERRUPT), ID_TIMEBLOCK_INTERRUPT); };
     if (store == "read-only") {
         server.exec("PRAGMA query_only = 1");
         interrupt();

@@ -10,6 +10,7 @@
 #include "erp/erpreplan.h"
 #include "erp/erpui.h"
 #include "model/codetables.h"
+#include "platform/afx/propsheet.h"
 #include "res/resource.h"
 #include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/progresswindow.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -839,7 +841,8 @@ void TestViewReplan::savedPlannedActivityWithoutItsText()
 void TestViewReplan::everyCallRunsInTheWindowsCompany()
 {
     // One window in company 100, another in 200; before each drop in the
-    // first, the second makes its own calls.
+    // first, and before each of its menu choices, sheets, settings and
+    // reloads, the second makes its own calls.
     ViewWindow first;
     ViewWindow second;
     second->m_context.m_loginInfo.SetCompany(viewtest::kOtherCompany);
@@ -924,6 +927,75 @@ void TestViewReplan::everyCallRunsInTheWindowsCompany()
     ErpCheckActivityOverlap(c, activity, "E1", At(9), At(10), &text);
     verifyCompany("releases");
     m_erp->clearCalls();
+
+    // The window's other calls, each after the other window spoke last.
+    BuildBoard(first.view(), 1);
+    CBoardControl& b = first->m_board;
+    b.AddOrder(1, viewtest::Order("SO5", "E2", At(16), At(17), {{COrderRecord::kStatus, "15"}}));
+    b.SetRedraw(true);
+    const int released = b.GetBlockCount() - 1;
+    sched::SchedWidget& board = *first->GetBoardWidget();
+    m_erp->always(104).answer(1).text(1, "PLN\x02Planning");
+    m_erp->always(128).answer(1);
+    const auto sheetOk = [](CPropertySheet& sheet) { sheet.PressButton(PSBTN_OK); };
+    struct Action {
+        const char* what;
+        std::function<void(DialogScript&)> run;
+    };
+    const Action actions[] = {
+        {"interrupt",
+         [&](DialogScript&) {
+             m_erp->on(124).answer(1);
+             QCOMPARE(viewtest::ChooseFromBlockMenu(first.view(), released, ID_TIMEBLOCK_INTERRUPT),
+                      UINT(ID_TIMEBLOCK_INTERRUPT));
+         }},
+        {"proceed",
+         [&](DialogScript&) {
+             m_erp->on(124).answer(1);
+             QCOMPARE(viewtest::ChooseFromBlockMenu(first.view(), released, ID_TIMEBLOCK_PROCEED),
+                      UINT(ID_TIMEBLOCK_PROCEED));
+         }},
+        {"order's sheet",
+         [&](DialogScript& script) {
+             script.Dialog<CPropertySheet>(sheetOk);
+             const QPoint at = viewtest::BlockPoint(board, 0);
+             QTest::mouseClick(board.viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(board.viewport(), Qt::LeftButton, {}, at);
+         }},
+        {"engineer's sheet",
+         [&](DialogScript& script) {
+             script.Dialog<CPropertySheet>(sheetOk);
+             const QPoint at = viewtest::RowPoint(board, 1, At(20));
+             afx::PopupMenuHook old = afx::SetPopupMenuHook([](const afx::PopupMenuRequest&) {
+                 return UINT(ID_RESOURCE_DETAILS);
+             });
+             viewtest::RightClick(board.viewport(), at);
+             afx::SetPopupMenuHook(std::move(old));
+         }},
+        {"setting kept", [&](DialogScript&) { first->OnCmdMsg(ID_WINDOW_SET_DEFAULTS, CN_COMMAND, nullptr); }},
+        {"setting read", [&](DialogScript&) { first->OnCmdMsg(ID_WINDOW_GET_DEFAULTS, CN_COMMAND, nullptr); }},
+        {"properties",
+         [&](DialogScript& script) {
+             script.Dialog<CPropertySheet>(sheetOk);
+             first->OnCmdMsg(ID_FILE_PROPERTIES, CN_COMMAND, nullptr);
+         }},
+        {"centres reloaded",
+         [&](DialogScript&) { first->OnCmdMsg(ID_FILE_RELOAD_SERVICE_CENTERS, CN_COMMAND, nullptr); }},
+        {"board reloaded", [&](DialogScript&) { first->OnCmdMsg(ID_FILE_RELOAD, CN_COMMAND, nullptr); }},
+    };
+    for (const Action& action : actions) {
+        m_erp->clearCalls();
+        otherWindowCalls();
+        m_erp->clearCalls();
+        DialogScript script;
+        action.run(script);
+        QVERIFY2(script.Done(), (std::string(action.what) + ": " + script.Report()).c_str());
+        QVERIFY2(!m_erp->calls().empty(), action.what);
+        verifyCompany(action.what);
+        QCOMPARE(m_erp->pending(), 0);
+    }
+    m_erp->always(104).answer(0);
+    m_erp->always(128).answer(0);
 }
 
 QTEST_MAIN(TestViewReplan)
