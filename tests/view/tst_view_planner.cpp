@@ -87,6 +87,17 @@ int FindBlockIn(CDorvaneView& view, int status)
     return -1;
 }
 
+// The first main block on a row with another row below it; -1 when none.
+int FirstMainBlock(CDorvaneView& view)
+{
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (!model.isDependent(k) && model.block(k).row + 1 < model.rowCount())
+            return k;
+    }
+    return -1;
+}
+
 // The main block of an order after a reload.
 int BlockOf(CDorvaneView& view, const std::string& number)
 {
@@ -448,37 +459,48 @@ std::vector<std::string> Places(CDorvaneView& view)
 
 void TestViewPlanner::failedCallLeavesTheErpAsItWas_data()
 {
+    using F = fixtures::FrameworkFailures;
     QTest::addColumn<int>("dataView");
     QTest::addColumn<int>("dispid");
-    for (const auto& [name, dispid] : std::initializer_list<std::pair<const char*, int>>{
-             {"move to row", 38}, {"skills", 36}, {"object calendar", 12}, {"calendar", 30}, {"order check", 16},
-             {"order save", 122}})
-        QTest::newRow(name) << 1 << dispid;
-    for (const auto& [name, dispid] : std::initializer_list<std::pair<const char*, int>>{
-             {"activity skills", 26}, {"activity check", 8}, {"order's engineer", 90}, {"activity save", 118}})
-        QTest::newRow(name) << 2 << dispid;
+    QTest::addColumn<int>("how");
+    const std::initializer_list<std::tuple<const char*, int, int>> calls = {
+        {"move to row", 1, 38},       {"skills", 1, 36},          {"object calendar", 1, 12},
+        {"calendar", 1, 30},          {"order check", 1, 16},     {"order save", 1, 122},
+        {"activity skills", 2, 26},   {"activity check", 2, 8},   {"order's engineer", 2, 90},
+        {"activity save", 2, 118},    {"planned check", 4, 22},   {"planned save", 4, 126}};
+    for (const auto& [name, dataView, dispid] : calls) {
+        for (const auto& [how, kind] : {std::pair{"fails", F::Fails}, {"throws", F::Throws}, {"garbled", F::Garbled}})
+            QTest::addRow("%s %s", name, how) << dataView << dispid << int(kind);
+    }
 }
 
 void TestViewPlanner::failedCallLeavesTheErpAsItWas()
 {
     QFETCH(int, dataView);
     QFETCH(int, dispid);
+    QFETCH(int, how);
     ViewWindow window;
     CDorvaneView& view = window.view();
     if (dataView == CViewSettings::ActivitiesByEmployee)
         view.OnResourcesActivitiesByEmployee();
+    if (dataView == CViewSettings::PlannedActivitiesByConfiguration)
+        view.OnResourcesMaintenancePlanning();
     view.OnTimescaleHour();
     CBoardControl& b = view.m_board;
-    const int block = FindBlockIn(view, 10);
+    // Planned work, moved to the next engineer; maintenance stays with
+    // its configuration.
+    const int block = dataView == CViewSettings::PlannedActivitiesByConfiguration ? FirstMainBlock(view)
+                                                                                  : FindBlockIn(view, 10);
     QVERIFY(block >= 0);
+    const int toRow = b.GetBlockRow(block) + (dataView == CViewSettings::PlannedActivitiesByConfiguration ? 0 : 1);
     const std::vector<std::string> before = Places(view);
     ShowBlock(view, block);
     {
         // The planner wants the move; the ERP's connection fails at one call.
         fixtures::FrameworkFailures failures;
-        failures.fail(dispid);
+        failures.fail(dispid, static_cast<fixtures::FrameworkFailures::How>(how));
         YesToAll planner;
-        viewtest::DragBlock(view, block, b.GetBlockRow(block) + 1, 60);
+        viewtest::DragBlock(view, block, toRow, 60);
         QVERIFY(!planner.texts.empty());
         QCOMPARE(planner.texts.back(), std::string(kErpConnectionFailedText));
     }
