@@ -237,6 +237,7 @@ private slots:
     void handOverGoesBackWithoutTheSave();
     void savedBlockShowsWhatTheErpHolds_data();
     void savedBlockShowsWhatTheErpHolds();
+    void savedMaintenanceShowsWhatTheErpHolds();
     void savedPlannedActivityWithoutItsText();
     void everyCallRunsInTheWindowsCompany();
 
@@ -807,6 +808,62 @@ void TestViewReplan::savedBlockShowsWhatTheErpHolds()
     std::string status;
     view.GetDlgItemText(IDC_VIEW_STATUS, status);
     QCOMPARE(status, StatusTableGetText(10));
+    m_erp->clearCalls();
+}
+
+void TestViewReplan::savedMaintenanceShowsWhatTheErpHolds()
+{
+    using P = CPlannedActivityRecord;
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    BuildBoard(view, 4);
+    CBoardControl& b = view.m_board;
+    // Beside the free planned activity, one that is planned, for its look.
+    const P plannedOne = viewtest::Make<P>({{P::kConfiguration, "C2"},
+                                            {P::kActivity, "OIL"},
+                                            {P::kActivityNumber, "2"},
+                                            {P::kStatus, "10"},
+                                            {P::kPlannedStart, Sec(At(12))},
+                                            {P::kPlannedFinish, Sec(At(13))}});
+    b.AddPlannedActivity("C2", plannedOne);
+    b.SetRedraw(true);
+    const int reference = b.GetBlockCount() - 1;
+    QVERIFY(window.model().bar(b.GetBlockBar(0)).color != window.model().bar(b.GetBlockBar(reference)).color);
+
+    // The ERP now holds it as planned, with an appointment, at the dropped
+    // times.
+    P held;
+    b.GetBlockPlannedActivity(0, &held);
+    held.SetField(P::kStatus, "10");
+    held.SetField(P::kAppointment, "1");
+    held.SetField(P::kPlannedStart, Sec(At(10)));
+    held.SetField(P::kPlannedFinish, Sec(At(11)));
+    std::string answer;
+    for (int position = 0; position < P::kFieldCount; ++position) {
+        const int field = position == 13 ? P::kPlannedStart
+                          : position == 14 ? P::kPlannedFinish
+                          : position == 15 ? P::kLatestFinish
+                                           : position;
+        answer += (position ? "\x02" : "") + held.Field(field);
+    }
+    m_erp->on(82).text(4, answer);
+    DialogScript script;
+    script.Box(kYes);
+    viewtest::DragBlock(view, 0, 0, 60);
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(m_erp->pending(), 0);
+
+    P shown;
+    b.GetBlockPlannedActivity(0, &shown);
+    QCOMPARE(shown.Field(P::kStatus), std::string("10"));
+    QCOMPARE(shown.Field(P::kAppointment), std::string("1"));
+    QCOMPARE(HourOf(b.GetBlockBegin(0)) + "-" + HourOf(b.GetBlockEnd(0)), std::string("10:00-11:00"));
+    const sched::Bar& bar = window.model().bar(b.GetBlockBar(0));
+    QCOMPARE(bar.color, window.model().bar(b.GetBlockBar(reference)).color);
+    QCOMPARE(bar.start.style, int(sched::MarkerLeftPointing));
+    std::string status;
+    view.GetDlgItemText(IDC_VIEW_STATUS, status);
+    QCOMPARE(status, PlannedStatusTableGetText(10));
     m_erp->clearCalls();
 }
 
