@@ -340,30 +340,30 @@ void CBoardControl::DefineBar(const std::string& text, short attr9, short fontSi
 void CBoardControl::DefineBar(int bar, const std::string& text, short attr9, short fontSize, const BarLook& look)
 {
     SetBar(bar, Args{Text(text),
-                              I2(75),
-                              I2(0),
-                              I4(look.color),
-                              I2(look.hatch),
-                              I2(look.style),
-                              I2(6),
-                              I2(attr9),
-                              Text(""),
-                              Bool(true),
-                              I4(0),
-                              Text("Arial"),
-                              I2(fontSize),
-                              Bool(false),
-                              Bool(false),
-                              I2(look.startMarker),
-                              I2(0),
-                              I4(look.markerColor),
-                              I2(75),
-                              I2(0),
-                              I2(look.endMarker),
-                              I2(0),
-                              I4(look.markerColor),
-                              I2(75),
-                              I2(0)});
+                     I2(75),
+                     I2(0),
+                     I4(look.color),
+                     I2(look.hatch),
+                     I2(look.style),
+                     I2(6),
+                     I2(attr9),
+                     Text(""),
+                     Bool(true),
+                     I4(0),
+                     Text("Arial"),
+                     I2(fontSize),
+                     Bool(false),
+                     Bool(false),
+                     I2(look.startMarker),
+                     I2(0),
+                     I4(look.markerColor),
+                     I2(75),
+                     I2(0),
+                     I2(look.endMarker),
+                     I2(0),
+                     I4(look.markerColor),
+                     I2(75),
+                     I2(0)});
 }
 
 namespace {
@@ -799,8 +799,7 @@ void CBoardControl::ColorBlockByDueDate(int block, const CSessionContext& contex
     SetBarEndMarkerColor(bar, look.markerColor);
 }
 
-template <class DefineFn>
-void CBoardControl::Restyle(int block, const std::string& tag, DefineFn define)
+template <class DefineFn> void CBoardControl::Restyle(int block, const std::string& tag, DefineFn define)
 {
     const int main = GroupOf(block);
     SetRedraw(false);
@@ -817,8 +816,7 @@ void CBoardControl::RestyleOrder(int block, const COrderRecord& order)
 {
     std::string tag;
     order.GetTag(tag);
-    Restyle(block, tag,
-            [&](int bar) { DefineBar(bar, "", 10, 100, OrderLook(order, m_context)); });
+    Restyle(block, tag, [&](int bar) { DefineBar(bar, "", 10, 100, OrderLook(order, m_context)); });
 }
 
 void CBoardControl::RestyleActivity(int block, const CActivityRecord& activity)

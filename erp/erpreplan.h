@@ -77,7 +77,8 @@ int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord
 // (order number without trailing white space) and answers 1 when its
 // engineer is not the new engineer and is the previous one, compared byte
 // for byte; 0 otherwise and after a failed call.
-int ErpIsOrderEngineerMoved(CSessionContext context, std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode);
+int ErpIsOrderEngineerMoved(CSessionContext context, std::string orderNumber, std::string newEngineerCode,
+                            std::string previousEngineerCode);
 
 // Interrupts a released order or lets an interrupted one proceed (order
 // number, reason holder). 1 when the ERP answers nonzero; on answer 0 the

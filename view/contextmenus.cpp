@@ -124,8 +124,7 @@ void CDorvaneView::ToggleOrderInterrupted()
     // does; the block and its markers stay as they were either way.
     std::string reason;
     if (ErpOrderInterruptProceed(m_context, order, &reason) == 0) {
-        CMessageHelper(m_context).ShowErrorBox(dorvane::LastCallFailed() ? kErpConnectionFailedText : reason, 1,
-                                               MB_OK);
+        CMessageHelper(m_context).ShowErrorBox(dorvane::LastCallFailed() ? kErpConnectionFailedText : reason, 1, MB_OK);
         return;
     }
     if (IsInterrupted(order)) {

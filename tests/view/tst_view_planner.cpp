@@ -265,7 +265,8 @@ void TestViewPlanner::interruptThatFailsSaysWhy_data()
     QTest::newRow("busy") << "busy"
                           << "The ERP database is busy: other saves kept it locked for more than 5 seconds. "
                              "Nothing was saved.";
-    QTest::newRow("disk full") << "full" << "The ERP database cannot be written: the disk is full. Nothing was saved.";
+    QTest::newRow("disk full") << "full"
+                               << "The ERP database cannot be written: the disk is full. Nothing was saved.";
     QTest::newRow("connection lost") << "unreached" << kErpConnectionFailedText;
 }
 
@@ -292,7 +293,9 @@ void TestViewPlanner::interruptThatFailsSaysWhy()
 
     ShowBlock(view, block);
     YesToAll planner;
-    const auto interrupt = [&] { QCOMPARE(viewtest::ChooseFromBlockMenu(view, block, ID_TIMEBLOCK_INTERRUPT), ID_TIMEBLOCK_INTERRUPT); };
+    const auto interrupt = [&] {
+        QCOMPARE(viewtest::ChooseFromBlockMenu(view, block, ID_TIMEBLOCK_INTERRUPT), ID_TIMEBLOCK_INTERRUPT);
+    };
     if (store == "read-only") {
         server.exec("PRAGMA query_only = 1");
         interrupt();
@@ -464,10 +467,9 @@ void TestViewPlanner::failedCallLeavesTheErpAsItWas_data()
     QTest::addColumn<int>("dispid");
     QTest::addColumn<int>("how");
     const std::initializer_list<std::tuple<const char*, int, int>> calls = {
-        {"move to row", 1, 38},       {"skills", 1, 36},          {"object calendar", 1, 12},
-        {"calendar", 1, 30},          {"order check", 1, 16},     {"order save", 1, 122},
-        {"activity skills", 2, 26},   {"activity check", 2, 8},   {"order's engineer", 2, 90},
-        {"activity save", 2, 118},    {"planned check", 4, 22},   {"planned save", 4, 126}};
+        {"move to row", 1, 38},      {"skills", 1, 36},         {"object calendar", 1, 12}, {"calendar", 1, 30},
+        {"order check", 1, 16},      {"order save", 1, 122},    {"activity skills", 2, 26}, {"activity check", 2, 8},
+        {"order's engineer", 2, 90}, {"activity save", 2, 118}, {"planned check", 4, 22},   {"planned save", 4, 126}};
     for (const auto& [name, dataView, dispid] : calls) {
         for (const auto& [how, kind] : {std::pair{"fails", F::Fails}, {"throws", F::Throws}, {"garbled", F::Garbled}})
             QTest::addRow("%s %s", name, how) << dataView << dispid << int(kind);
@@ -489,8 +491,8 @@ void TestViewPlanner::failedCallLeavesTheErpAsItWas()
     CBoardControl& b = view.m_board;
     // Planned work, moved to the next engineer; maintenance stays with
     // its configuration.
-    const int block = dataView == CViewSettings::PlannedActivitiesByConfiguration ? FirstMainBlock(view)
-                                                                                  : FindBlockIn(view, 10);
+    const int block =
+        dataView == CViewSettings::PlannedActivitiesByConfiguration ? FirstMainBlock(view) : FindBlockIn(view, 10);
     QVERIFY(block >= 0);
     const int toRow = b.GetBlockRow(block) + (dataView == CViewSettings::PlannedActivitiesByConfiguration ? 0 : 1);
     const std::vector<std::string> before = Places(view);

@@ -603,9 +603,8 @@ void TestViewReplan::failedCallStopsTheReplan()
         ViewWindow window;
         BuildBoard(window.view(), dataView);
         const int holdersBefore = m_erp->created(ErpObject::TextHolder);
-        afx::MessageBoxHook old = afx::SetMessageBoxHook([](const afx::MessageBoxRequest& r) {
-            return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-        });
+        afx::MessageBoxHook old = afx::SetMessageBoxHook(
+            [](const afx::MessageBoxRequest& r) { return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; });
         m_erp->clearCalls();
         std::vector<int> holdersAt;
         m_erp->setProbe([&] {
@@ -677,8 +676,7 @@ void TestViewReplan::handOverGoesBackWithoutTheSave_data()
     // E3's work in SO3 is dropped on E2 and handed over; then the re-plan
     // ends without its save.
     QTest::newRow("no at the object calendar") << "12=0" << QList<int>{kYes, kYes, kOk, kNo} << true << false;
-    QTest::newRow("save refused") << "122=0:Engineer E2 is on leave." << QList<int>{kYes, kYes, kOk} << true
-                                  << false;
+    QTest::newRow("save refused") << "122=0:Engineer E2 is on leave." << QList<int>{kYes, kYes, kOk} << true << false;
     QTest::newRow("no at the object calendar, hand-back refused")
         << "12=0;4=1;4=0" << QList<int>{kYes, kYes, kOk, kNo, kOk} << false << true;
     QTest::newRow("hand-back refused, the rows cannot be read")
@@ -732,8 +730,7 @@ void TestViewReplan::handOverGoesBackWithoutTheSave()
                  said.c_str());
         QVERIFY2(said.find("engineer E3 in order SO3 was handed over to engineer E2") != std::string::npos,
                  said.c_str());
-        QVERIFY2(said.find(rowsRead ? "shows both engineers" : "Reload the board") != std::string::npos,
-                 said.c_str());
+        QVERIFY2(said.find(rowsRead ? "shows both engineers" : "Reload the board") != std::string::npos, said.c_str());
     }
     VerifyUsable(window);
     m_erp->clearCalls();
@@ -749,8 +746,8 @@ std::string FullAnswer(const COrderRecord& o)
     std::vector<int> layout;
     for (int i = 0; i <= 62; ++i)
         layout.push_back(i);
-    for (int i : {R::kServiceCenterDescription, R::kServiceAreaDescription, R::kEngineerName,
-                  R::kServiceCarDescription})
+    for (int i :
+         {R::kServiceCenterDescription, R::kServiceAreaDescription, R::kEngineerName, R::kServiceCarDescription})
         layout.push_back(i);
     for (int i = 71; i <= 89; ++i)
         layout.push_back(i);
@@ -780,7 +777,8 @@ void TestViewReplan::savedBlockShowsWhatTheErpHolds()
     // A free order on the first row, before the first block; the ERP then
     // holds it as planned, at the dropped times.
     const std::string row0 = b.GetRowKey(0);
-    const COrderRecord free = viewtest::Order("SO9", "E1", At(6), At(7), {{R::kStatus, "5"}, {R::kConfiguration, "C1"}});
+    const COrderRecord free =
+        viewtest::Order("SO9", "E1", At(6), At(7), {{R::kStatus, "5"}, {R::kConfiguration, "C1"}});
     b.AddOrder(0, free);
     b.SetRedraw(true);
     const int block = b.GetBlockCount() - 1;
@@ -840,7 +838,7 @@ void TestViewReplan::savedMaintenanceShowsWhatTheErpHolds()
     held.SetField(P::kPlannedFinish, Sec(At(11)));
     std::string answer;
     for (int position = 0; position < P::kFieldCount; ++position) {
-        const int field = position == 13 ? P::kPlannedStart
+        const int field = position == 13   ? P::kPlannedStart
                           : position == 14 ? P::kPlannedFinish
                           : position == 15 ? P::kLatestFinish
                                            : position;
@@ -918,10 +916,9 @@ void TestViewReplan::everyCallRunsInTheWindowsCompany()
             if (c.dispid == 120)
                 company = c.i4(1);
             else
-                QVERIFY2(company == viewtest::kCompany,
-                         (std::string(what) + ": call " + std::to_string(c.dispid) + " in company " +
-                          std::to_string(company))
-                             .c_str());
+                QVERIFY2(company == viewtest::kCompany, (std::string(what) + ": call " + std::to_string(c.dispid) +
+                                                         " in company " + std::to_string(company))
+                                                            .c_str());
         }
     };
 
@@ -1023,9 +1020,8 @@ void TestViewReplan::everyCallRunsInTheWindowsCompany()
          [&](DialogScript& script) {
              script.Dialog<CPropertySheet>(sheetOk);
              const QPoint at = viewtest::RowPoint(board, 1, At(20));
-             afx::PopupMenuHook old = afx::SetPopupMenuHook([](const afx::PopupMenuRequest&) {
-                 return UINT(ID_RESOURCE_DETAILS);
-             });
+             afx::PopupMenuHook old =
+                 afx::SetPopupMenuHook([](const afx::PopupMenuRequest&) { return UINT(ID_RESOURCE_DETAILS); });
              viewtest::RightClick(board.viewport(), at);
              afx::SetPopupMenuHook(std::move(old));
          }},
