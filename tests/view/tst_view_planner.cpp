@@ -3,8 +3,11 @@
 // there after Reload, one the ERP refuses comes back and stays back, an
 // order interrupted and let proceed from the context menu keeps that over
 // Reload, a double-click opens the order's sheet, a drag in a window of one
-// company runs there while another window is in another company, and a
-// free order saved at new times shows as planned at once.
+// company runs there while another window is in another company, a free
+// order saved at new times shows as planned at once, a failed call leaves
+// the ERP and the board as they were, and a second engineer's block never
+// takes the order from its engineer: a hand-over the planner stops goes
+// back, a move in time saves the order with its own engineer.
 #include "viewtest.h"
 
 #include "erp/erpboardqueries.h"
@@ -158,7 +161,7 @@ private slots:
     void freeWorkSavedShowsAsPlanned();
     void failedCallLeavesTheErpAsItWas_data();
     void failedCallLeavesTheErpAsItWas();
-    void handOverGoesBackWhenThePlannerStops();
+    void secondEngineersBlockKeepsTheOrdersEngineer();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -516,7 +519,7 @@ void TestViewPlanner::failedCallLeavesTheErpAsItWas()
     QCOMPARE(Places(view), before);
 }
 
-void TestViewPlanner::handOverGoesBackWhenThePlannerStops()
+void TestViewPlanner::secondEngineersBlockKeepsTheOrdersEngineer()
 {
     using A = CActivityRecord;
     using E = CEmployeeRecord;
@@ -568,7 +571,7 @@ void TestViewPlanner::handOverGoesBackWhenThePlannerStops()
     const std::string number = order.Field(R::kOrderNumber);
     // What the ERP holds of the order: its engineer and times, and who
     // holds each of its activities.
-    const auto held = [&] {
+    const auto held = [&](bool withTimes = true) {
         std::vector<std::string> out;
         for (const std::string& code : {own, from, to}) {
             CActivityList activities;
@@ -581,8 +584,8 @@ void TestViewPlanner::handOverGoesBackWhenThePlannerStops()
         COrderRecord now;
         now.SetField(R::kOrderNumber, number);
         ErpGetOrder(context, &now);
-        out.push_back(now.Field(R::kEngineerCode) + " " + now.Field(R::kPlannedStart) + "-" +
-                      now.Field(R::kPlannedFinish));
+        out.push_back(now.Field(R::kEngineerCode) +
+                      (withTimes ? " " + now.Field(R::kPlannedStart) + "-" + now.Field(R::kPlannedFinish) : ""));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -622,6 +625,21 @@ void TestViewPlanner::handOverGoesBackWhenThePlannerStops()
     QVERIFY(shown("Overlapped with"));
     QCOMPARE(held(), erp);
     QCOMPARE(Places(view), board);
+
+    // The second engineer's block moved only in time: the order is saved
+    // at the new times with its own engineer, and no work changes hands.
+    const std::string begin = b.GetBlockBegin(1);
+    const std::vector<std::string> workBefore = held(false);
+    YesToAll planner;
+    viewtest::DragBlock(view, 1, 1, 60);
+    QVERIFY(!planner.texts.empty());
+    QVERIFY(b.GetBlockBegin(1) != begin);
+    QCOMPARE(held(false), workBefore);
+    COrderRecord saved;
+    saved.SetField(R::kOrderNumber, number);
+    QCOMPARE(ErpGetOrder(context, &saved), 1);
+    QCOMPARE(TimeToText(StrToLong(saved.Field(R::kPlannedStart))), b.GetBlockBegin(1));
+    QCOMPARE(b.GetRowKey(b.GetBlockRow(1)), from);
 }
 
 QTEST_MAIN(TestViewPlanner)
