@@ -473,9 +473,13 @@ void TestViewPlanner::failedCallLeavesTheErpAsItWas_data()
         {"move to row", 1, 38},      {"skills", 1, 36},         {"object calendar", 1, 12}, {"calendar", 1, 30},
         {"order check", 1, 16},      {"order save", 1, 122},    {"activity skills", 2, 26}, {"activity check", 2, 8},
         {"order's engineer", 2, 90}, {"activity save", 2, 118}, {"planned check", 4, 22},   {"planned save", 4, 126}};
+    // Each call fails once, the ways of failing taking turns (the scripted
+    // ERP's tests fail each call every way).
+    const std::pair<const char*, F::How> ways[] = {{"fails", F::Fails}, {"throws", F::Throws}, {"garbled", F::Garbled}};
+    std::size_t turn = 0;
     for (const auto& [name, dataView, dispid] : calls) {
-        for (const auto& [how, kind] : {std::pair{"fails", F::Fails}, {"throws", F::Throws}, {"garbled", F::Garbled}})
-            QTest::addRow("%s %s", name, how) << dataView << dispid << int(kind);
+        const auto& [how, kind] = ways[turn++ % std::size(ways)];
+        QTest::addRow("%s %s", name, how) << dataView << dispid << int(kind);
     }
 }
 
