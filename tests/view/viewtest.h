@@ -12,6 +12,7 @@
 #include "platform/sched/schedwidget.h"
 #include "res/resources.h"
 #include "tests/fixtures/demoerp.h"
+#include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
 #include "tests/fixtures/scriptederp.h"
@@ -20,6 +21,8 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -270,6 +273,19 @@ inline UINT ChooseFromBlockMenu(CDorvaneView& view, int block, UINT command)
     RightClick(view.GetBoardWidget()->viewport(), BlockPoint(*view.GetBoardWidget(), block));
     afx::SetPopupMenuHook(std::move(old));
     return chosen;
+}
+
+// The next modal dialog is the print dialog; it prints to the PDF file.
+inline void PrintToPdf(fixtures::DialogScript& script, const QString& path)
+{
+    script.Modal([path](const afx::ModalRequest& r) {
+        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
+        if (dialog == nullptr)
+            return int(QDialog::Rejected);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
 }
 
 // Sends a control event through the view's event sink map, as the control
