@@ -32,10 +32,9 @@ constexpr int kInformation = 2;
 // `read` tells whether both engineers' rows show the ERP's state again.
 std::string HandOverStayedText(const std::string& order, const std::string& from, const std::string& to, bool read)
 {
-    return "The work of engineer " + from + " in order " + order + " was handed over to engineer " + to +
-           " and could not be handed back: the hand-over stayed in the ERP.\n\n" +
-           (read ? "The board shows both engineers as the ERP holds them now."
-                 : "Reload the board to see what the ERP holds now.");
+    return AfxFormatString2(LoadString(IDS_HANDOVER_STAYED_FROM), from) +
+           AfxFormatString2(LoadString(IDS_HANDOVER_STAYED), order, to) + "\n\n" +
+           LoadString(read ? IDS_HANDOVER_ROWS_READ : IDS_HANDOVER_ROWS_NOT_READ);
 }
 
 // One re-plan of a dropped block, from the drop to its end.
