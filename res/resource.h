@@ -300,5 +300,10 @@ inline constexpr UINT IDS_NO_ORDER_INVENTORY = 61495;
 inline constexpr UINT IDS_NO_ACTIVITY_INVENTORY = 61496;
 inline constexpr UINT IDS_OVERWRITE_ASSIGNED = 61497;
 inline constexpr UINT IDS_DETAILS_NOT_READ = 61620;
+// A hand-over that stayed in the ERP
+inline constexpr UINT IDS_HANDOVER_STAYED_FROM = 61621;
+inline constexpr UINT IDS_HANDOVER_STAYED = 61622;
+inline constexpr UINT IDS_HANDOVER_ROWS_READ = 61623;
+inline constexpr UINT IDS_HANDOVER_ROWS_NOT_READ = 61624;
 // A release the utilization check refused
 inline constexpr UINT IDS_UTILIZATION_EXCEEDED = 61630;
