@@ -8,6 +8,7 @@
 #include "erp/erpreference.h"
 #include "erp/erpsettings.h"
 #include "model/loginsettings.h"
+#include "platform/erpserver/store.h"
 #include "platform/afx/afx.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
@@ -75,6 +76,24 @@ void SaveSetting(int company, const std::string& code, int timescale, int dataVi
     QCOMPARE(ErpSaveUserSetting(c), 1);
 }
 
+// Rows added to the demo ERP for one test and taken out again after it.
+class ExtraRows {
+public:
+    ExtraRows(const std::string& database, std::string add, std::string remove)
+        : m_store(database, erpserver::Store::OpenMode::ExistingOnly), m_remove(std::move(remove))
+    {
+        if (!add.empty())
+            m_store.exec(add);
+    }
+    ~ExtraRows() { m_store.exec(m_remove); }
+    ExtraRows(const ExtraRows&) = delete;
+    ExtraRows& operator=(const ExtraRows&) = delete;
+
+private:
+    erpserver::Store m_store;
+    std::string m_remove;
+};
+
 void TypeCompanyAndPressOk(CChangeCompanyDlg& d, int company)
 {
     fixtures::Focus(d, IDC_CHANGE_COMPANY);
@@ -103,6 +122,8 @@ private slots:
     void boxesSelectOnlyAnExactCode();
     void changeCompanyToTheSameCompanyChangesNothing();
     void changeCompanyReloadsListsAndBoardOfThisWindowOnly();
+    void changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas_data();
+    void changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas();
     void getDefaultsTakesTheSettingAtTheNextReload();
     void getDefaultsKeepsTheContextWhenTheErpHasNoSetting();
     void setDefaultsSavesOrSaysItDidNot();
@@ -351,6 +372,75 @@ void TestView::changeCompanyReloadsListsAndBoardOfThisWindowOnly()
     QCOMPARE(window.model().rowCount(), 12);
     // Other windows still start in the company of the current context.
     QCOMPARE(CSessionContext().m_loginInfo.GetCompany(), viewtest::kCompany);
+}
+
+void TestView::changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas_data()
+{
+    QTest::addColumn<std::string>("alsoInNewCompany");  // SQL
+    QTest::addColumn<std::string>("center");
+    QTest::addColumn<std::string>("centerShown");
+    QTest::addColumn<std::string>("area");
+    QTest::addColumn<std::string>("areaShown");
+    QTest::addColumn<std::string>("employeeFrom");
+
+    const std::string centre = "INSERT INTO service_centers (company, code, description) VALUES "
+                               "(200, 'NORTH', 'Northern Office, Norwich');";
+    const std::string area = "INSERT INTO service_areas (company, code, description, service_center) VALUES "
+                             "(200, 'N-LEEDS', 'Leeds office area', 'NORTH');";
+    QTest::newRow("neither") << std::string() << std::string("ALL") << std::string("All Service Centers")
+                             << std::string("ALL") << std::string("All Service Areas") << std::string("ALL");
+    QTest::newRow("the centre only") << centre << std::string("NORTH") << std::string("Northern Office, Norwich")
+                                     << std::string("ALL") << std::string("All Service Areas") << std::string("ALL");
+    QTest::newRow("centre and area") << centre + area << std::string("NORTH")
+                                     << std::string("Northern Office, Norwich") << std::string("N-LEEDS")
+                                     << std::string("Leeds office area") << std::string("E0001");
+}
+
+void TestView::changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas()
+{
+    QFETCH(std::string, alsoInNewCompany);
+    QFETCH(std::string, center);
+    QFETCH(std::string, centerShown);
+    QFETCH(std::string, area);
+    QFETCH(std::string, areaShown);
+    QFETCH(std::string, employeeFrom);
+
+    apptest::WorkFolder folder;
+    ExtraRows extra(m_erp->DatabasePath(), alsoInNewCompany,
+                    "DELETE FROM service_areas WHERE company = 200 AND code = 'N-LEEDS';"
+                    "DELETE FROM service_centers WHERE company = 200 AND code = 'NORTH';");
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    Pick(Box(view, IDC_VIEW_SERVICE_CENTER), "NORTH");
+    Pick(Box(view, IDC_VIEW_SERVICE_AREA), "N-LEEDS");
+    view.m_context.m_selection.SetEmployeeFrom(std::string("E0001"));
+    // A setting the new company does not have: the planner makes none.
+    view.m_context.m_loginInfo.SetSettingCode("CCX");
+    DialogScript script;
+    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
+        .Box(IDNO, "Do you want to select the existing setting?")
+        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
+
+    view.OnOptionsChangeCompany();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(view.m_context.m_loginInfo.GetCompany(), viewtest::kOtherCompany);
+    const CSelection& s = view.m_context.m_selection;
+    QCOMPARE(Code(s, &CSelection::GetServiceCenter), center);
+    QCOMPARE(Code(s, &CSelection::GetServiceArea), area);
+    QCOMPARE(Code(s, &CSelection::GetEmployeeFrom), employeeFrom);
+    QCOMPARE(Code(s, &CSelection::GetConfigurationFrom), std::string("ALL"));
+    // The boxes show what the board was loaded for.
+    const auto selected = [](QComboBox* box) {
+        return box->currentIndex() < 0 ? std::string("ALL") : box->currentText().toStdString();
+    };
+    QCOMPARE(selected(Box(view, IDC_VIEW_SERVICE_CENTER)), center);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), centerShown);
+    QCOMPARE(selected(Box(view, IDC_VIEW_SERVICE_AREA)), area);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), areaShown);
+    QCOMPARE(window.model().rowCount(), DemoEngineers(view.m_context));
+    if (center == "ALL")
+        QCOMPARE(window.model().rowCount(), 12);
 }
 
 void TestView::getDefaultsTakesTheSettingAtTheNextReload()
