@@ -14,6 +14,7 @@
 #include "tests/app/apptest.h"
 #include "tests/fixtures/controls.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/layoutcheck.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -120,6 +121,8 @@ private slots:
     void centreBoxActsOnlyOnAChange();
     void areaBoxTakesThePickedArea();
     void boxesSelectOnlyAnExactCode();
+    void formKeepsItsControlsApartAtEveryWidth_data();
+    void formKeepsItsControlsApartAtEveryWidth();
     void changeCompanyToTheSameCompanyChangesNothing();
     void changeCompanyReloadsListsAndBoardOfThisWindowOnly();
     void changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas_data();
@@ -327,6 +330,50 @@ void TestView::boxesSelectOnlyAnExactCode()
     // The area is not: nothing is selected, never the area that starts so.
     QCOMPARE(Box(view, IDC_VIEW_SERVICE_AREA)->currentIndex(), -1);
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string());
+}
+
+void TestView::formKeepsItsControlsApartAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width");  // 0: the narrowest the form allows
+
+    QTest::newRow("narrowest") << 0;
+    QTest::newRow("half a small screen") << 640;
+    QTest::newRow("wide") << 1400;
+}
+
+void TestView::formKeepsItsControlsApartAtEveryWidth()
+{
+    QFETCH(int, width);
+
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    QWidget& host = window.host();
+    host.layout()->setContentsMargins(0, 0, 0, 0);
+    // The longest description of the demo's centres, and an area of it.
+    Pick(Box(view, IDC_VIEW_SERVICE_CENTER), "MIDLANDS");
+    Pick(Box(view, IDC_VIEW_SERVICE_AREA), "M-COV");
+    QWidget* form = view.GetSafeHwnd();
+
+    fixtures::SettleLayouts(&host);
+    if (width == 0)
+        width = host.minimumSizeHint().width();
+    host.resize(width, 700);
+    fixtures::SettleLayouts(&host);
+
+    QCOMPARE(form->width(), width);
+    const QStringList overlapping = fixtures::OverlappingControls(form);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join('\n')));
+    // Labels are whole at every width; the descriptions of the centre and
+    // area from the width of half a small screen on.
+    QStringList cut = fixtures::CutTexts(form, false);
+    if (width >= 640) {
+        for (int id : {IDC_VIEW_SERVICE_CENTER_DESC, IDC_VIEW_SERVICE_AREA_DESC}) {
+            auto* box = view.GetControlAs<QLineEdit>(id);
+            if (box->fontMetrics().horizontalAdvance(box->text()) > fixtures::TextRoom(box))
+                cut << box->text();
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 void TestView::changeCompanyToTheSameCompanyChangesNothing()
