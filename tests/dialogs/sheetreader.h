@@ -27,6 +27,7 @@ struct Control {
     bool editable = false;    // an edit that takes typing, a check box that takes clicks
     QList<QStringList> rows;  // a list: the texts of each row
     QStringList headings;
+    QColor background;  // a list: behind its rows
 };
 
 struct SheetView {
@@ -55,6 +56,7 @@ inline Control ReadControl(QWidget* w)
         c.check = box->checkState() == Qt::Checked ? 1 : 0;
         c.editable = box->isEnabled();
     } else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+        c.background = list->viewport()->palette().color(list->viewport()->backgroundRole());
         for (int col = 0; col < list->columnCount(); ++col)
             c.headings << list->headerItem()->text(col);
         for (int row = 0; row < list->topLevelItemCount(); ++row) {

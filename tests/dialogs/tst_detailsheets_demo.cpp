@@ -211,6 +211,7 @@ void TestDetailSheetsDemo::engineer()
     const SheetView view = ShowAndRead<CEngineerSheet>(engineer);
     const std::vector<std::string> skills = SplitRecords(engineer.Field(CEmployeeRecord::kSkills));
     const Control& list = view.pages.at(1).at(IDC_SKILLS_LIST);
+    QCOMPARE(list.background, QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(list.rows.size(), static_cast<qsizetype>(skills.size()));
     for (std::size_t i = 0; i < skills.size(); ++i) {
         const std::string& skill = skills[i];
