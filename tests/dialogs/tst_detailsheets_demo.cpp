@@ -52,7 +52,30 @@ template <class Record> int FilledBoxes(const std::vector<Expect>& table, const 
     return filled;
 }
 
+// The record with, in every box that shows a field as text, the longest
+// text that field has in any of the candidates: the widest the demo's data
+// can make each box.
+template <class Record>
+Record WithLongestTexts(Record base, const std::vector<Record>& candidates, const std::vector<Expect>& table)
+{
+    for (const Expect& e : table) {
+        if (e.rule != Text && e.rule != Trimmed && e.rule != IfLocation)
+            continue;
+        std::string longest = base.Field(e.field);
+        for (const Record& c : candidates) {
+            if (c.Field(e.field).size() > longest.size())
+                longest = c.Field(e.field);
+        }
+        base.SetField(e.field, longest);
+    }
+    return base;
+}
+
+enum Kind { Orders, Activities, PlannedActivities, Configurations, Engineers };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestDetailSheetsDemo : public QObject {
     Q_OBJECT
@@ -66,6 +89,8 @@ private slots:
     void plannedActivity();
     void configuration();
     void engineer();
+    void longestTextsShowWhole_data();
+    void longestTextsShowWhole();
 
 private:
     template <class Holder, class Record> void ShowsAsSpecified(const Record& r, const std::vector<Expect>& table);
@@ -220,6 +245,100 @@ void TestDetailSheetsDemo::engineer()
         QCOMPARE(row.at(0), QString::fromStdString(skill.substr(0, sep)));
         QVERIFY(!row.at(0).isEmpty());
         QCOMPARE(row.at(1), sep == std::string::npos ? QString() : QString::fromStdString(skill.substr(sep + 1)));
+    }
+}
+
+void TestDetailSheetsDemo::longestTextsShowWhole_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("service order") << Orders;
+    QTest::newRow("activity") << Activities;
+    QTest::newRow("planned activity") << PlannedActivities;
+    QTest::newRow("configuration") << Configurations;
+    QTest::newRow("engineer") << Engineers;
+}
+
+// Every record of the kind that the demo's board shows is read in full;
+// the sheet then shows the longest text of each field at once.
+void TestDetailSheetsDemo::longestTextsShowWhole()
+{
+    QFETCH(Kind, kind);
+    const auto show = [](const auto& records, const std::vector<Expect>& table, auto* holder) {
+        using Holder = std::remove_pointer_t<decltype(holder)>;
+        QVERIFY(!records.empty());
+        const auto record = WithLongestTexts(records.front(), records, table);
+        const SheetView view = ShowAndRead<Holder>(record);
+        QVERIFY2(view.scriptDone, view.scriptReport.c_str());
+        QVERIFY2(view.clipped.isEmpty(), qPrintable(view.clipped.join('\n')));
+        CompareWithTable(view, table, record);
+    };
+    switch (kind) {
+    case Orders: {
+        std::vector<COrderRecord> orders;
+        for (const CEmployeeRecord& e : m_engineers) {
+            COrderList list;
+            QCOMPARE(ErpLoadOrdersOfEmployee(m_context, e, &list), 1);
+            for (COrderRecord o : list) {
+                QCOMPARE(ErpGetOrder(m_context, &o), 1);
+                orders.push_back(o);
+            }
+        }
+        show(orders, OrderSpec(), static_cast<COrderSheet*>(nullptr));
+        break;
+    }
+    case Activities: {
+        std::vector<CActivityRecord> activities;
+        for (const CEmployeeRecord& e : m_engineers) {
+            CActivityList list;
+            QCOMPARE(ErpLoadActivitiesOfEmployee(m_context, e, &list), 1);
+            for (CActivityRecord a : list) {
+                QCOMPARE(ErpGetActivity(m_context, &a), 1);
+                activities.push_back(a);
+            }
+        }
+        show(activities, ActivitySpec(), static_cast<CActivitySheet*>(nullptr));
+        break;
+    }
+    case PlannedActivities: {
+        CConfigurationList configurations;
+        QCOMPARE(ErpLoadMaintenanceConfigurations(m_context, &configurations), 1);
+        std::vector<CPlannedActivityRecord> planned;
+        for (const CConfigurationRecord& c : configurations) {
+            CPlannedActivityList list;
+            QCOMPARE(ErpLoadPlannedActivitiesOfConfiguration(m_context, c, &list), 1);
+            for (CPlannedActivityRecord p : list) {
+                QCOMPARE(ErpGetPlannedActivity(m_context, &p), 1);
+                planned.push_back(p);
+            }
+        }
+        show(planned, PlannedActivitySpec(), static_cast<CPlannedActivitySheet*>(nullptr));
+        break;
+    }
+    case Configurations: {
+        CConfigurationList list;
+        QCOMPARE(ErpLoadConfigurations(m_context, &list), 1);
+        std::vector<CConfigurationRecord> configurations;
+        for (CConfigurationRecord c : list) {
+            QCOMPARE(ErpGetConfiguration(m_context, &c), 1);
+            configurations.push_back(c);
+        }
+        show(configurations, ConfigurationSpec(), static_cast<CConfigurationSheet*>(nullptr));
+        break;
+    }
+    case Engineers: {
+        std::vector<CEmployeeRecord> engineers;
+        for (const CEmployeeRecord& e : m_engineers) {
+            CEmployeeRecord full(e.Field(CEmployeeRecord::kCode));
+            QCOMPARE(ErpGetServiceEmployee(m_context, &full), 1);
+            engineers.push_back(full);
+        }
+        // The longest skills too, on the list page.
+        std::sort(engineers.begin(), engineers.end(), [](const CEmployeeRecord& a, const CEmployeeRecord& b) {
+            return a.Field(CEmployeeRecord::kSkills).size() > b.Field(CEmployeeRecord::kSkills).size();
+        });
+        show(engineers, EngineerSpec(), static_cast<CEngineerSheet*>(nullptr));
+        break;
+    }
     }
 }
 
