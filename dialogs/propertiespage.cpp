@@ -136,6 +136,11 @@ int PropertiesPage::ShowMessage(const std::string& code, int kind, UINT buttons)
     return HoldingChecks([&] { return CMessageHelper(g_propertiesContext).ShowErpMessage(code, kind, buttons); });
 }
 
+int PropertiesPage::ShowText(const std::string& text, int kind, UINT buttons)
+{
+    return HoldingChecks([&] { return CMessageHelper(g_propertiesContext).ShowMessageBox(text, kind, buttons); });
+}
+
 bool PropertiesPage::Refuse(int nID, const std::string& code)
 {
     ShowMessage(code, 1, MB_OK);

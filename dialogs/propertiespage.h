@@ -41,6 +41,8 @@ protected:
     // An ERP message through a helper built from the working context, with
     // the page's checks held back while it is up.
     int ShowMessage(const std::string& code, int kind, UINT buttons);
+    // A message of the program's own, under its title, the same way.
+    int ShowText(const std::string& text, int kind, UINT buttons);
     // A modal run (a dialog the page opens) with the checks held back.
     template <class Run> auto HoldingChecks(Run run)
     {

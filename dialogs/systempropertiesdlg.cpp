@@ -7,6 +7,7 @@
 #include "erp/erpsettings.h"
 #include "model/conversions.h"
 #include "platform/afx/ddx.h"
+#include "platform/afx/strings.h"
 #include "res/resource.h"
 
 CSystemPropertiesDialog::CSystemPropertiesDialog() : PropertiesPage(IDD_SYSTEM_PROPERTIES)
@@ -52,39 +53,50 @@ bool CSystemPropertiesDialog::OnKillfocusSetting()
         UpdateData(FALSE);
         return false;
     }
-    CSettingPair entry(m_strSettingCode, "");
+    // Trailing blanks are no part of a code, as in every code box.
+    CSettingPair entry(std::string(TrimRight(m_strSettingCode)), "");
     if (!m_settings.FindByCode(entry)) {
         Refuse(IDC_SYSTEM_SETTING, "svplnm2744");
         UpdateData(FALSE);
         return false;
     }
-    m_strSettingDescription = entry.GetDescription();
     std::string current;
     g_propertiesContext.m_loginInfo.GetSettingCode(current);
-    if (entry.GetCode() != current) {
-        SwitchTo(entry);
+    if (entry.GetCode() != current && !SwitchTo(entry)) {
+        // The page stays as it was before the switch: on the working
+        // context's setting, or after a Delete on none, with OK refused.
+        if (m_bNoSetting) {
+            m_strSettingCode.clear();
+            m_strSettingDescription.clear();
+        } else {
+            g_propertiesContext.m_loginInfo.GetSettingCode(m_strSettingCode);
+            g_propertiesContext.m_loginInfo.GetSettingDescription(m_strSettingDescription);
+        }
+        UpdateData(FALSE);
+        ShowText(AfxFormatString2(LoadString(IDS_SETTING_NOT_SWITCHED), entry.GetCode()), 1, MB_OK);
+        return true;
     }
+    m_strSettingCode = entry.GetCode();
+    m_strSettingDescription = entry.GetDescription();
     m_bNoSetting = false;
     UpdateData(FALSE);
     return true;
 }
 
-void CSystemPropertiesDialog::SwitchTo(const CSettingPair& setting)
+bool CSystemPropertiesDialog::SwitchTo(const CSettingPair& setting)
 {
     // Loaded into a copy, and taken only when the whole load succeeded.
     CSessionContext loaded = g_propertiesContext;
     loaded.m_loginInfo.SetSettingCode(setting.GetCode());
     loaded.m_loginInfo.SetSettingDescription(setting.GetDescription());
     if (ErpLoadUserSetting(&loaded) != 1) {
-        // The box shows the setting the working context still has.
-        g_propertiesContext.m_loginInfo.GetSettingCode(m_strSettingCode);
-        g_propertiesContext.m_loginInfo.GetSettingDescription(m_strSettingDescription);
-        return;
+        return false;
     }
     g_propertiesContext = loaded;
     // The areas of the new setting's service centre, for the Selection page
     // and for the window after OK.
     ErpLoadServiceAreas(g_propertiesContext, &g_propertiesAreaList);
+    return true;
 }
 
 void CSystemPropertiesDialog::OnNewSetting()

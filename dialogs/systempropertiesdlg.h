@@ -22,8 +22,10 @@ public:
     // until a setting is chosen.
     BOOL OnKillActive() override;
 
-    // The combo box is left: the code must be one of the user's settings;
-    // another setting than the working context's is loaded into it.
+    // The combo box is left: the code (trailing blanks aside) must be one of
+    // the user's settings; another setting than the working context's is
+    // loaded into it. A load that fails leaves the page as it was before,
+    // and a box says so.
     bool OnKillfocusSetting();
     void OnNewSetting();
     void OnDeleteSetting();
@@ -33,7 +35,9 @@ public:
     CSettingList m_settings;
 
 private:
-    void SwitchTo(const CSettingPair& setting);
+    // Loads the setting into the working context; false, and the working
+    // context untouched, when the load failed.
+    bool SwitchTo(const CSettingPair& setting);
 
     CSettingCombo m_comboSetting;
     // A Delete emptied the box; no setting is chosen.

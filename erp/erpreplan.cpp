@@ -261,10 +261,16 @@ int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode
     });
 }
 
-int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order)
+int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order, std::string* reason)
 {
-    return RunCall(context,
-                   [&] { return Invoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber)}) != 0 ? 1 : 0; });
+    return RunCall(context, [&] {
+        TextHolder text;
+        if (Invoke(kOrderInterruptProceed, {order.Field(O::kOrderNumber), text}) != 0)
+            return 1;
+        if (reason != nullptr)
+            *reason = text.GetText();
+        return 0;
+    });
 }
 
 int ErpCheckCalendar(CSessionContext context, const COrderRecord& order)

@@ -76,9 +76,11 @@ int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord
 // for byte; 0 otherwise and after a failed call.
 int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode);
 
-// Interrupts a released order or lets an interrupted one proceed. 1 when the
-// ERP answers nonzero.
-int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order);
+// Interrupts a released order or lets an interrupted one proceed (order
+// number, reason holder). 1 when the ERP answers nonzero; on answer 0 the
+// ERP's reason goes into *reason (when given), which a failed call leaves
+// untouched.
+int ErpOrderInterruptProceed(CSessionContext context, COrderRecord order, std::string* reason = nullptr);
 
 // The engineer's calendar capacity at the planned start (order number,
 // engineer, planned start). 1 when the ERP answers nonzero.

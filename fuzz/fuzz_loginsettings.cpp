@@ -36,13 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniReadLoginSettings(path.c_str(), &read) != 1 || !(read.GetPassword() == "kept"))
         std::abort();
 
-    // A value holds no blank and no '=', so the written file reads back as
-    // the same login data; a value that ends in a carriage return (from a
-    // line that ended in two) loses it on the way, as any line end does.
+    // A value holds no blank, no '=' and no trailing carriage return, so the
+    // written file reads back as the same login data.
     for (const std::string& value : {read.GetHost(), read.GetRuntime(), read.GetUserName(), read.GetEnvironment(),
                                      std::string(read.GetSettingCodeBuffer())}) {
         if (!value.empty() && value.back() == '\r')
-            return 0;
+            std::abort();
     }
     if (IniWriteLoginSettings(copy.c_str(), read) != 1)
         std::abort();

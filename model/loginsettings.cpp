@@ -73,9 +73,10 @@ bool IniReadLine(std::istream& in, std::string& line)
     line.clear();
     if (!std::getline(in, line))
         return false;
-    // A carriage return at the end of a line belongs to its line end, also
-    // on a last line that lost its line feed.
-    if (!line.empty() && line.back() == '\r')
+    // Carriage returns at the end of a line belong to its line end (an
+    // editor may have doubled them), also on a last line that lost its
+    // line feed.
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
 }
@@ -96,7 +97,14 @@ int IniReadLoginSettings(const char* fileName, CLoginInfo* info)
         const auto key = tokenizer.NextToken();
         if (!key || key->empty() || (*key)[0] == '#')
             continue;
-        auto nextValue = [&tokenizer] { return tokenizer.NextToken().value_or(std::string()); };
+        // A value never ends in a carriage return: the file could not carry
+        // it back, and a host or user name with one matches nothing.
+        auto nextValue = [&tokenizer] {
+            std::string value = tokenizer.NextToken().value_or(std::string());
+            while (!value.empty() && value.back() == '\r')
+                value.pop_back();
+            return value;
+        };
         if (EqualsNoCase(*key, "host"))
             info->SetHost(nextValue());
         else if (EqualsNoCase(*key, "vrunner"))

@@ -12,7 +12,8 @@
 inline constexpr const char* kLoginSettingsFileName = "dorvane.ini";
 
 // Reads the file into *info (only host, runtime, setting code, company,
-// user name and environment change). 1 when the file was opened, 0 when
+// user name and environment change; a value never ends in a carriage
+// return). 1 when the file was opened, 0 when
 // fileName or info is NULL or the file cannot be read (info unchanged).
 int IniReadLoginSettings(const char* fileName, CLoginInfo* info);
 
@@ -22,7 +23,7 @@ int IniReadLoginSettings(const char* fileName, CLoginInfo* info);
 int IniWriteLoginSettings(const char* fileName, CLoginInfo info);
 
 // Reads one line of any length up to a line feed or the end of the stream;
-// the line feed, and a carriage return at the end of the line (before the
-// line feed or the end of the stream), are not part of the line. False at
-// the end of the stream with nothing read.
+// the line feed, and the carriage returns at the end of the line (before
+// the line feed or the end of the stream), are not part of the line. False
+// at the end of the stream with nothing read.
 bool IniReadLine(std::istream& in, std::string& line);

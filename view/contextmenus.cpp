@@ -4,6 +4,7 @@
 #include "view/dorvaneview.h"
 
 #include "app/mainfrm.h"
+#include "app/messagehelper.h"
 #include "app/splashwnd.h"
 #include "erp/erpreplan.h"
 #include "platform/afx/app.h"
@@ -118,8 +119,12 @@ void CDorvaneView::ToggleOrderInterrupted()
 {
     COrderRecord order;
     m_board.GetBlockOrder(m_nMenuBlock, m_context.m_viewSettings.DataView(), &order);
-    if (ErpOrderInterruptProceed(m_context, order) == 0)
+    // A refusal says why; the block and its markers stay as they were.
+    std::string reason;
+    if (ErpOrderInterruptProceed(m_context, order, &reason) == 0) {
+        CMessageHelper(m_context).ShowErrorBox(reason, 1, MB_OK);
         return;
+    }
     if (IsInterrupted(order)) {
         order.SetField(COrderRecord::kInterrupted, "2");
         m_board.MarkOrderProceeding(m_nMenuBlock, order);

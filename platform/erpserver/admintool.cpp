@@ -1,10 +1,10 @@
 #include "admintool.h"
 
 #include "passwords.h"
+#include "privatefiles.h"
 #include "records.h"
 #include "store.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -15,8 +15,6 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace erpserver {
 
@@ -307,17 +305,10 @@ private:
     // hashes, so it is made its owner's alone again.
     void keepPrivate()
     {
-        bool tightened = false;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            const std::string file = m_path + suffix;
-            struct stat info {};
-            if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) == 0)
-                continue;
-            if (::chmod(file.c_str(), info.st_mode & 0700) != 0)
-                throw Failure("cannot make " + file + " private: " + std::strerror(errno));
-            tightened = true;
-        }
-        if (tightened)
+        const Tightened tightened = MakeDatabasePrivate(m_path);
+        if (!tightened.failure.empty())
+            throw Failure(tightened.failure);
+        if (!tightened.files.empty())
             m_out << "The ERP database in " << m_path
                   << " could be read by other users; it is now readable by its owner only.\n";
     }

@@ -217,16 +217,26 @@ Variant OrderEngineerQuery(CErpFramework& fw, const Args& a)
     });
 }
 
-// Interrupts a released order, or lets an interrupted one proceed.
+// Interrupts a released order, or lets an interrupted one proceed; answers
+// 1, or 0 with the reason.
 Variant OrderInterruptProceed(CErpFramework& fw, const Args& a)
 {
+    const auto& text = a[1].dispatch();
+    RequireHolder(text);
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string number = Code(a[0].bstr());
     return store->transaction([&] {
         const auto order = FindOrderRow(*store, company, number);
-        if (!order || order->status != kStatusReleased)
+        if (!order) {
+            WriteText(text, "Order " + number + " does not exist.");
             return Variant::I4(0);
+        }
+        if (order->status != kStatusReleased) {
+            WriteText(text, "Order " + number + " is " + StatusText(*store, 1, order->status) +
+                                "; only released orders can be interrupted or let proceed.");
+            return Variant::I4(0);
+        }
         store->prepare("UPDATE orders SET interrupted = ?3 WHERE company = ?1 AND number = ?2")
             .bind(1, company)
             .bind(2, number)
@@ -254,8 +264,9 @@ void registerSaveMethods(CErpFramework& fw)
     // 4: BSTR order, BSTR previous engineer, BSTR new engineer, T answer.
     fw.addMethod(kOrderEngineerQuery, {VT_BSTR, VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
                  RefusingStoreFailures(3, 0, [&fw](const Args& a) { return OrderEngineerQuery(fw, a); }));
-    fw.addMethod(kOrderInterruptProceed, {VT_BSTR}, VT_I4,
-                 RefusingStoreFailures(-1, 0, [&fw](const Args& a) { return OrderInterruptProceed(fw, a); }));
+    // 124: BSTR order, T reason.
+    fw.addMethod(kOrderInterruptProceed, {VT_BSTR, VT_DISPATCH}, VT_I4,
+                 RefusingStoreFailures(1, 0, [&fw](const Args& a) { return OrderInterruptProceed(fw, a); }));
 }
 
 }  // namespace erpserver

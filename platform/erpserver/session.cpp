@@ -1,13 +1,33 @@
 #include "session.h"
 
 #include "passwords.h"
+#include "privatefiles.h"
 #include "records.h"
 #include "store.h"
+
+#include <iostream>
 
 namespace erpserver {
 
 using com::Args;
 using com::Variant;
+
+namespace {
+
+// A database that others could read is made its owner's alone before it is
+// opened, so the -wal and -shm files that the opening makes are too. The
+// maintainer learns of it on standard error.
+void KeepPrivate(const std::string& path)
+{
+    const Tightened tightened = MakeDatabasePrivate(path);
+    if (!tightened.files.empty())
+        std::cerr << "dorvane ERP server: the ERP database " << path
+                  << " could be read by other users; it is now readable by its owner only.\n";
+    if (!tightened.failure.empty())
+        std::cerr << "dorvane ERP server: " << tightened.failure << "\n";
+}
+
+}  // namespace
 
 CErpSession::CErpSession()
 {
@@ -40,7 +60,9 @@ bool CErpSession::login(const Args& a)
     if (commandLine != kSessionCommandLine)
         return false;
     try {
-        auto store = std::make_shared<Store>(DefaultDatabasePath(), Store::OpenMode::ExistingOnly);
+        const std::string path = DefaultDatabasePath();
+        KeepPrivate(path);
+        auto store = std::make_shared<Store>(path, Store::OpenMode::ExistingOnly);
         const auto settings = LoadServerSettings(*store);
         if (!settings || settings->host != host || settings->runtimeProgram != runtimeProgram ||
             settings->environment != environment)
@@ -67,11 +89,9 @@ bool CErpSession::login(const Args& a)
         ++m_loginSerial;
         return true;
     } catch (const StoreError& e) {
-        // A missing, broken or too new database refuses the login; one that
-        // cannot be written fails it with the reason, for the planner.
-        if (e.cause() == StoreError::Cause::ReadOnly || e.cause() == StoreError::Cause::DiskFull)
-            throw com::ComError(com::E_ACCESSDENIED, e.reason());
-        return false;
+        // A database that is missing, damaged, too new or cannot be written
+        // fails the login with the reason, for the planner.
+        throw com::ComError(com::E_ACCESSDENIED, e.reason());
     }
 }
 

@@ -58,6 +58,12 @@ StoreError::Cause CauseOf(int code)
     case SQLITE_PERM:
     case SQLITE_CANTOPEN: return StoreError::Cause::ReadOnly;
     case SQLITE_FULL: return StoreError::Cause::DiskFull;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return StoreError::Cause::Damaged;
+    case SQLITE_IOERR:
+        // The shared-memory file beside a database in write-ahead mode
+        // could not grow: the disk is full.
+        return code == SQLITE_IOERR_SHMSIZE ? StoreError::Cause::DiskFull : StoreError::Cause::Other;
     default: return StoreError::Cause::Other;
     }
 }
@@ -73,10 +79,13 @@ StoreError LastError(sqlite3* db, const std::string& what)
 
 std::string StoreError::reason() const
 {
+    if (!m_reason.empty())
+        return m_reason;
     switch (m_cause) {
     case Cause::Busy: return "The ERP database is busy: other saves kept it locked for more than 5 seconds.";
     case Cause::ReadOnly: return "The ERP database cannot be written (it is read-only).";
     case Cause::DiskFull: return "The ERP database cannot be written: the disk is full.";
+    case Cause::Damaged: return "The ERP database file is damaged, or it is not a database.";
     case Cause::Other: break;
     }
     return std::string("The ERP database failed (") + what() + ").";
@@ -192,6 +201,10 @@ Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path
         const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
+        std::error_code error;
+        if (!std::filesystem::exists(path, error) && !error)
+            throw StoreError("there is no ERP database at " + path, StoreError::Cause::Other,
+                             "There is no ERP database at " + path + "; it is made with 'dorvane-erp init'.");
         throw StoreError("cannot open the ERP database " + path + ": " + reason);
     }
     try {
@@ -299,8 +312,12 @@ void Store::migrate(int targetVersion)
 {
     if (m_version > LatestVersion())
         throw StoreError("the ERP database " + m_path + " has schema version " + std::to_string(m_version) +
-                         ", which is newer than this program supports (version " + std::to_string(LatestVersion()) +
-                         ")");
+                             ", which is newer than this program supports (version " +
+                             std::to_string(LatestVersion()) + ")",
+                         StoreError::Cause::Other,
+                         "The ERP database has schema version " + std::to_string(m_version) +
+                             ", which is newer than this program supports (version " +
+                             std::to_string(LatestVersion()) + "); it needs a newer program.");
     for (const Migration& step : Migrations()) {
         if (step.version <= m_version || step.version > targetVersion)
             continue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,8 +31,11 @@ public:
         Busy,      // other writers held the database past the wait
         ReadOnly,  // the file, its folder or the connection cannot be written
         DiskFull,
+        Damaged,  // the file is no database, or a damaged one
     };
-    explicit StoreError(const std::string& what, Cause cause = Cause::Other) : std::runtime_error(what), m_cause(cause)
+    // `reason`, when given, replaces the reason of the cause.
+    explicit StoreError(const std::string& what, Cause cause = Cause::Other, std::string reason = {})
+        : std::runtime_error(what), m_cause(cause), m_reason(std::move(reason))
     {
     }
     Cause cause() const noexcept { return m_cause; }
@@ -39,6 +43,7 @@ public:
 
 private:
     Cause m_cause;
+    std::string m_reason;
 };
 
 // A prepared statement owned by its Store. Parameters are numbered from 1,

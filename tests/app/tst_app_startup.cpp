@@ -13,7 +13,9 @@
 #include "platform/erpserver/admintool.h"
 #include "platform/erpserver/classes.h"
 #include "res/resource.h"
+#include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/guards.h"
 #include "tests/fixtures/scriptederp.h"
 
 #include <QApplication>
@@ -110,6 +112,7 @@ private slots:
     void init();
 
     void reachesTheMainWindowAgainstTheDemoErp();
+    void settingsFileWithDoubledCarriageReturnsLogsIn();
     void wrongPasswordShowsBothConnectionBoxes();
     void connectingWindowIsPaintedBeforeTheLogin();
     void exitsOfTheRoad_data();
@@ -196,6 +199,24 @@ void TestAppStartup::reachesTheMainWindowAgainstTheDemoErp()
     QCOMPARE(run.Shutdown(), 0);
     QVERIFY(g_erpSession == nullptr);
     QVERIFY(!com::IsInitialized());
+}
+
+void TestAppStartup::settingsFileWithDoubledCarriageReturnsLogsIn()
+{
+    // An editor that doubled the line ends: the host is still "localhost".
+    // A database of its own, for the first start's dialogs.
+    fixtures::EnvironmentGuard database("DORVANE_ERP_DATABASE", m_database);
+    QTemporaryDir dir;
+    QCOMPARE(fixtures::MakeDemoErp(dir.filePath("erp.sqlite").toStdString(), {100}), std::string());
+    apptest::WorkFolder folder;
+    folder.WriteIni(QString(apptest::kDemoIni).replace("\n", "\r\r\n").toStdString());
+    DialogScript script;
+    apptest::ScriptFirstDemoStart(script, kPassword);
+    apptest::AppRun run;
+    QVERIFY(run.Start());
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QVERIFY(run.Main() != nullptr && run.Main()->IsConnected());
+    QCOMPARE(run.Shutdown(), 0);
 }
 
 void TestAppStartup::wrongPasswordShowsBothConnectionBoxes()

@@ -133,6 +133,7 @@ private slots:
     void settingBox_data();
     void settingBox();
     void switchShowsTheLoadedSettingOnEveryPage();
+    void failedLoadKeepsTheWorkingSetting_data();
     void failedLoadKeepsTheWorkingSetting();
     void newSetting();
     void deleteSetting();
@@ -292,6 +293,7 @@ void TestProperties::settingBox_data()
     QTest::addColumn<bool>("loaded");
 
     QTest::newRow("another setting") << "XY" << QStringList{} << "XY" << true;
+    QTest::newRow("trailing blanks") << "XY  " << QStringList{} << "XY" << true;
     QTest::newRow("the window's own") << "ABC" << QStringList{} << "ABC" << false;
     QTest::newRow("case differs") << "xy" << QStringList{"svplnm2744"} << "ABC" << false;
     QTest::newRow("unknown") << "QQ" << QStringList{"svplnm2744"} << "ABC" << false;
@@ -386,22 +388,52 @@ void TestProperties::switchShowsTheLoadedSettingOnEveryPage()
     QCOMPARE(hatch.GetCode(), std::string("10"));
 }
 
+void TestProperties::failedLoadKeepsTheWorkingSetting_data()
+{
+    QTest::addColumn<bool>("afterDelete");
+    QTest::newRow("on the window's setting") << false;
+    QTest::newRow("after a delete") << true;
+}
+
 void TestProperties::failedLoadKeepsTheWorkingSetting()
 {
+    QFETCH(bool, afterDelete);
     m_erp->on(kLoadSetting).fail();
     CPropertiesSheet holder;
     std::string shown;
+    bool okRefused = false;
     DialogScript script;
     script.Dialog<CPropertySheet>([&](CPropertySheet& sheet) {
-        TypeAndLeave(*sheet.GetPage(kGeneral), IDC_SYSTEM_SETTING, "XY", IDC_SYSTEM_DELETE);
-        shown = Text(*sheet.GetPage(kGeneral), IDC_SYSTEM_SETTING) + "/" +
-                Text(*sheet.GetPage(kGeneral), IDC_SYSTEM_DESCRIPTION);
-        fixtures::Press(sheet, IDOK);
+        CWnd& page = *sheet.GetPage(kGeneral);
+        if (afterDelete) {
+            fixtures::Click(page, IDC_SYSTEM_DELETE);
+        }
+        TypeAndLeave(page, IDC_SYSTEM_SETTING, "XY", IDC_SYSTEM_NEW);
+        shown = Text(page, IDC_SYSTEM_SETTING) + "/" + Text(page, IDC_SYSTEM_DESCRIPTION);
+        fixtures::Click(sheet, IDOK);
+        okRefused = !sheet.IsEnded();
+        if (okRefused) {
+            fixtures::Press(sheet, IDCANCEL);
+        }
     });
-    QCOMPARE(Run(holder), TRUE);
+    if (afterDelete) {
+        script.Box(IDYES, "erp text").Box(IDOK, "erp text");
+    }
+    script.Box(IDOK, "The setting XY could not be loaded from the ERP; the page keeps the setting it had. "
+                     "Try again, or choose another one.");
+    if (afterDelete) {
+        script.Box(IDOK, "erp text");
+    }
+    QCOMPARE(Run(holder), afterDelete ? FALSE : TRUE);
     QVERIFY2(script.Done(), script.Report().c_str());
-    QCOMPARE(shown, std::string("ABC/Board north"));
-    QVERIFY(*holder.GetContext() == WindowContext());
+    QCOMPARE(shown, std::string(afterDelete ? "/" : "ABC/Board north"));
+    QCOMPARE(okRefused, afterDelete);
+    if (afterDelete) {
+        // The deleted setting does not come back.
+        QCOMPARE(Messages(), (std::vector<std::string>{"svplnm2724", "svplnm2726", "svplnm2742"}));
+    } else {
+        QVERIFY(*holder.GetContext() == WindowContext());
+    }
     QVERIFY(m_erp->callsTo(kServiceAreas).empty());
 }
 

@@ -104,7 +104,7 @@ inline int Run(int op, Input& in, std::string* text, int company = 7)
     case CheckPlanned: return ErpCheckPlannedActivity(c, in.planned, text);
     case SavePlanned: return ErpSavePlannedActivity(c, in.planned, text);
     case EngineerMoved: return ErpIsOrderEngineerMoved("ORD-7 \t", "E20", "E12");
-    case InterruptProceed: return ErpOrderInterruptProceed(c, in.order);
+    case InterruptProceed: return ErpOrderInterruptProceed(c, in.order, text);
     case CheckCalendar: return ErpCheckCalendar(c, in.order);
     case CheckObjectCalendar: return ErpCheckObjectCalendar(c, in.order);
     case OrderSkills: return ErpCheckOrderSkills(c, in.order);

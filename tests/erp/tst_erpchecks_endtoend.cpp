@@ -18,9 +18,12 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +102,8 @@ private slots:
     void releaseRoadEmptiesTheLists();
     void emergencyReleaseInterruptAndPlainRoad();
     void anUnwritableStoreSaysWhy();
+    void aDatabaseThatCannotServeSaysWhy_data();
+    void aDatabaseThatCannotServeSaysWhy();
 
 private:
     // The first column of the first row of `sql`, or empty.
@@ -457,6 +462,68 @@ void TestErpChecksEndToEnd::anUnwritableStoreSaysWhy()
     QCOMPARE(boxes.boxes[0].first,
              std::string("Not connected to framework\n\nThe ERP database cannot be written (it is read-only)."));
     setenv("DORVANE_ERP_DATABASE", m_path.c_str(), 1);
+    QCOMPARE(ErpConnect(PlannerContext()), 1);
+}
+
+void TestErpChecksEndToEnd::aDatabaseThatCannotServeSaysWhy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");  // %1: the database's path
+    QTest::newRow("no database file") << "none" << "There is no ERP database at %1; it is made with 'dorvane-erp init'.";
+    QTest::newRow("not a database") << "text" << "The ERP database file is damaged, or it is not a database.";
+    QTest::newRow("cut short") << "truncated" << "The ERP database file is damaged, or it is not a database.";
+    QTest::newRow("newer schema")
+        << "newer"
+        << QString("The ERP database has schema version %2, which is newer than this program supports (version %3); "
+                   "it needs a newer program.")
+               .arg(erpserver::Store::LatestVersion() + 1)
+               .arg(erpserver::Store::LatestVersion());
+    QTest::newRow("no room for the shared memory")
+        << "shm" << "The ERP database cannot be written: the disk is full.";
+}
+
+void TestErpChecksEndToEnd::aDatabaseThatCannotServeSaysWhy()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("erp.sqlite");
+    if (file != "none" && file != "text")
+        QCOMPARE(fixtures::MakeDemoErp(path.toStdString(), {kCompany}), std::string());
+    if (file == "text") {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("# host\nhost = localhost\n").repeated(64));
+    } else if (file == "truncated") {
+        QVERIFY(QFile::resize(path, 3 * 4096));
+    } else if (file == "newer") {
+        erpserver::Store(path.toStdString(), erpserver::Store::OpenMode::ExistingOnly)
+            .exec("PRAGMA user_version = " + std::to_string(erpserver::Store::LatestVersion() + 1));
+    }
+    setenv("DORVANE_ERP_DATABASE", path.toLocal8Bit().constData(), 1);
+    erptest::MessageBoxRecorder boxes;
+    int connected = 0;
+    if (file == "shm") {
+        // No file may grow past 16 KiB: the shared-memory file that the
+        // first read makes beside the database cannot take its 32 KiB.
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 16 * 1024;
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        connected = ErpConnect(PlannerContext());
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    } else {
+        connected = ErpConnect(PlannerContext());
+    }
+    setenv("DORVANE_ERP_DATABASE", m_path.c_str(), 1);
+    QCOMPARE(connected, 0);
+    QCOMPARE(boxes.boxes.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(boxes.boxes[0].first),
+             "Not connected to framework\n\n" + QString(reason).replace("%1", path));
+    QVERIFY(file != "none" || !QFile::exists(path));
     QCOMPARE(ErpConnect(PlannerContext()), 1);
 }
 

@@ -82,7 +82,7 @@ void TestErpReplan::arguments_data()
         << int(SavePlanned) << "BSTR(\"CF1\"), BSTR(\"PM-A\"), I4(42), " + kTimes + ", TextHolder#1" << true << 1;
     QTest::newRow("engineer moved, order number trimmed")
         << int(EngineerMoved) << std::string("BSTR(\"ORD-7\"), TextHolder#1") << false << 0;
-    QTest::newRow("interrupt and proceed") << int(InterruptProceed) << order << true << 1;
+    QTest::newRow("interrupt and proceed") << int(InterruptProceed) << order + ", TextHolder#1" << true << 1;
     QTest::newRow("calendar, start only")
         << int(CheckCalendar) << order + ", BSTR(\"E12\"), I4(1700000000)" << true << 1;
     // The company goes first here too, so another window's company is never checked.
@@ -198,6 +198,9 @@ void TestErpReplan::textsHandedBack_data()
     QTest::newRow("activity overlap refused")
         << int(ActivityOverlap) << 0 << 6 << std::string("ORD-9/20") << std::string("ORD-9/20");
     QTest::newRow("activity overlap passed") << int(ActivityOverlap) << 1 << 6 << std::string("unused") << kept;
+    QTest::newRow("interrupt refused")
+        << int(InterruptProceed) << 0 << 2 << std::string("busy") << std::string("busy");
+    QTest::newRow("interrupt done") << int(InterruptProceed) << 1 << 2 << std::string("unused") << kept;
 }
 
 void TestErpReplan::textsHandedBack()
@@ -223,8 +226,7 @@ void TestErpReplan::failures_data()
 
     for (int op = MoveToRow; op <= ActivityOverlap; ++op) {
         QTest::addRow("%s: call fails", NameOf(op)) << op << false;
-        if (op != InterruptProceed && op != CheckCalendar && op != OrderSkills && op != ActivitySkills &&
-            op != EngineerMoved)
+        if (op != CheckCalendar && op != OrderSkills && op != ActivitySkills && op != EngineerMoved)
             QTest::addRow("%s: text holder not created", NameOf(op)) << op << true;
     }
 }

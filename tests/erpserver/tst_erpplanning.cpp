@@ -519,13 +519,15 @@ void TestErpPlanning::handOverAndInterrupt()
     const auto interrupted = [&] {
         return One(*m_store, "SELECT interrupted FROM orders WHERE company = 100 AND number = 'O2'");
     };
-    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O2")}}), 1);
+    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O2"), T}}), 1);
     QCOMPARE(interrupted(), std::string("1"));
-    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O2")}}), 1);
+    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O2"), T}}), 1);
     QCOMPARE(interrupted(), std::string("0"));
     const std::string before = Digest(*m_store);
-    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O1")}}), 0);  // planned, not released
-    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O9")}}), 0);
+    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O1"), T}}, &text), 0);  // planned, not released
+    QCOMPARE(text, std::string("Order O1 is Planned; only released orders can be interrupted or let proceed."));
+    QCOMPARE(Run(m_fw, {kOrderInterruptProceed, {S("O9"), T}}, &text), 0);
+    QCOMPARE(text, std::string("Order O9 does not exist."));
     QCOMPARE(Digest(*m_store), before);
 }
 

@@ -7,6 +7,11 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace com;
 using namespace erptest;
 using erpserver::Store;
@@ -88,6 +93,7 @@ private slots:
     void savesTheStoreCannotTakeAreRefusedWithTheReason_data();
     void savesTheStoreCannotTakeAreRefusedWithTheReason();
     void loginToAnUnwritableDatabaseIsRefusedWithTheReason();
+    void loginMakesAnOpenDatabasePrivate();
     void defaultDatabasePath_data();
     void defaultDatabasePath();
 
@@ -206,8 +212,15 @@ void TestErpServer::loginWithoutUsableDatabase()
     }
     EnvironmentGuard env("DORVANE_ERP_DATABASE", path);
     auto session = Create(erpserver::kSessionClass);
-    // A refusal, not a failed call.
-    QCOMPARE(CallBool(session, kLogin, LoginArgs(kPlanner)), false);
+    // A failed call that says what is wrong with the file.
+    try {
+        com::Call(session.get(), kLogin, LoginArgs(kPlanner), com::VT_BOOL);
+        QFAIL("the login must fail");
+    } catch (const com::ComError& e) {
+        QCOMPARE(e.hr(), com::E_ACCESSDENIED);
+        QVERIFY2(QString::fromStdString(e.description()).contains(newer ? "newer" : "no ERP database"),
+                 e.description().c_str());
+    }
     QCOMPARE(CallBool(session, kOpen), false);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(path)) || newer);
 }
@@ -612,6 +625,53 @@ void TestErpServer::loginToAnUnwritableDatabaseIsRefusedWithTheReason()
         QCOMPARE(e.description(), std::string("The ERP database cannot be written (it is read-only)."));
     }
     QVERIFY(!CallBool(session, kOpen));
+}
+
+void TestErpServer::loginMakesAnOpenDatabasePrivate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("erp.sqlite");
+    CreateFixtureDatabase(path.toStdString());
+    const QStringList files{path, path + "-wal", path + "-shm"};
+    const auto modes = [&] {
+        QStringList out;
+        for (const QString& file : files) {
+            struct stat info {};
+            out << (::stat(QFile::encodeName(file).constData(), &info) == 0 ? QString::number(info.st_mode & 0777, 8)
+                                                                              : QString("none"));
+        }
+        return out;
+    };
+    // Standard error of the logins, into a file.
+    const auto loginSays = [&] {
+        QTemporaryFile log;
+        if (!log.open())
+            return QString("no log");
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        ::dup2(log.handle(), 2);
+        auto session = Create(erpserver::kSessionClass);
+        const bool accepted = CallBool(session, kLogin, LoginArgs(kPlanner));
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        log.seek(0);
+        return (accepted ? "" : "refused: ") + QString::fromUtf8(log.readAll());
+    };
+    EnvironmentGuard env("DORVANE_ERP_DATABASE", path.toStdString());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        // Another connection with a write keeps -wal and -shm, made with the
+        // database's open mode.
+        Store other(path.toStdString(), Store::OpenMode::ExistingOnly);
+        other.exec("CREATE TABLE probe (x)");
+        QCOMPARE(modes(), (QStringList{"644", "644", "644"}));
+        QCOMPARE(loginSays(), "dorvane ERP server: the ERP database " + path +
+                                  " could be read by other users; it is now readable by its owner only.\n");
+        QCOMPARE(modes(), (QStringList{"600", "600", "600"}));
+        // Once private, nothing more to say.
+        QCOMPARE(loginSays(), QString());
+    }
 }
 
 void TestErpServer::transactionRollsBack()

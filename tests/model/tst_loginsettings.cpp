@@ -108,6 +108,9 @@ void TestLoginSettings::read_data()
         << QByteArray("host = h1\r\nvre = v1\r\n") << QStringList{"h1", "oldrun", "OLDSET", "99", "olduser", "v1"};
     QTest::newRow("CRLF file that lost its last LF")
         << QByteArray("host = h1\r\nvre = v1\r") << QStringList{"h1", "oldrun", "OLDSET", "99", "olduser", "v1"};
+    QTest::newRow("doubled CR before LF, and a value's own CR")
+        << QByteArray("host = localhost\r\r\nuser = PLN\r x\r\r\nvre = \r\r\n")
+        << QStringList{"localhost", "oldrun", "PLN", "99", "olduser", ""};
     QTest::newRow("comments, blank and separator-only lines")
         << QByteArray("#host = no\n   \n = = \n\n# vre = no\n") << old;
     QTest::newRow("comment mark must lead the key")
@@ -165,6 +168,7 @@ void TestLoginSettings::readLine_data()
     QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QStringList{"", "", "a"};
     QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
     QTest::newRow("CRLF, last line without LF") << QByteArray("a\r\nb\r") << QStringList{"a", "b"};
+    QTest::newRow("doubled CR") << QByteArray("a\r\r\nb\r\r") << QStringList{"a", "b"};
     QTest::newRow("lone CR inside is content") << QByteArray("a\rb\n") << QStringList{"a\rb"};
     QTest::newRow("nothing") << QByteArray() << QStringList{};
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/run as a new user meets it: without a display it stops with a plain
-# word, and a first-use set-up that fails keeps no database behind.
+# word, a first-use set-up that fails keeps no database behind, and the
+# password given for the set-up reaches neither the build nor the board.
 #   tst_run.sh ADMIN-TOOL
 set -uo pipefail
 admin=$1
@@ -57,6 +58,39 @@ DORVANE_ERP_PASSWORD=demo first_use "$database" "" || fail "the set-up failed: $
 [[ -f $database ]] || fail "a good set-up kept no database"
 out=$(printf 'x\n' | "$admin" --database "$database" user add planner --company 100 2>&1)
 [[ $out == *"already exists"* ]] || fail "the planner is missing: $out"
+
+# The whole script on a first use, with the build and the board stood in
+# for: the password sets up the planner and goes no further.
+fake="$scratch/fake"
+mkdir -p "$fake/tools/lib" "$fake/build/release/platform/erpserver" "$fake/build/release/app" "$fake/work"
+cp "$root/tools/run" "$fake/tools/run"
+cp "$root/tools/lib/demoerp.sh" "$fake/tools/lib/demoerp.sh"
+cat >"$fake/tools/lib/setup.sh" <<SETUP
+DORVANE_ROOT="$fake"
+dorvane_install_packages() { :; }
+dorvane_build() { env >"$fake/build.env"; }
+SETUP
+cat >"$fake/build/release/platform/erpserver/dorvane-erp" <<ADMIN
+#!/usr/bin/env bash
+env >>"$fake/admin.env"
+exec "$admin" "\$@"
+ADMIN
+cat >"$fake/build/release/app/dorvane" <<BOARD
+#!/usr/bin/env bash
+env >"$fake/board.env"
+BOARD
+chmod +x "$fake/build/release/platform/erpserver/dorvane-erp" "$fake/build/release/app/dorvane"
+database="$fake/data/erp.sqlite"
+(cd "$fake/work" && DISPLAY=:99 DORVANE_ERP_PASSWORD=demo DORVANE_ERP_DATABASE=$database "$fake/tools/run") \
+  >"$scratch/out" 2>&1 || fail "tools/run failed: $(cat "$scratch/out")"
+[[ -f $fake/board.env ]] || fail "tools/run did not start the board: $(cat "$scratch/out")"
+for step in build admin board; do
+  if grep -q '^DORVANE_ERP_PASSWORD=' "$fake/$step.env" 2>/dev/null; then
+    fail "the password reached the $step"
+  fi
+done
+out=$(printf 'x\n' | "$admin" --database "$database" user add planner --company 100 2>&1)
+[[ $out == *"already exists"* ]] || fail "the first use made no planner: $out"
 
 if ((failures > 0)); then
   exit 1

@@ -427,11 +427,15 @@ void TestViewEvents::interruptThenProceed()
     };
     const auto startMarker = [&] { return window.model().bar(b.GetBlockBar(0)).start.style; };
 
-    // The ERP refuses: nothing changes.
+    // The ERP refuses: a box says why, and nothing changes.
     {
         MenuWatch watch(ID_TIMEBLOCK_INTERRUPT);
-        m_erp->on(kOrderInterruptProceed).answer(0);
+        m_erp->on(kOrderInterruptProceed).answer(0).text(2, "Order SO1 is held.");
+        DialogScript script;
+        script.Box(IDOK, "Order SO1 is held.");
         RightClick(board.viewport(), at);
+        QVERIFY2(script.Done(), script.Report().c_str());
+        QCOMPARE(script.Boxes()[0].caption, std::string("Dorvane Error"));
         QCOMPARE(flag(), std::string("0"));
         QCOMPARE(startMarker(), int(sched::MarkerNone));
     }

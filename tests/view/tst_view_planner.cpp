@@ -5,9 +5,12 @@
 // Reload, and a double-click opens the order's sheet.
 #include "viewtest.h"
 
+#include "erp/erpconnection.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/msgbox.h"
 #include "platform/afx/propsheet.h"
+#include "platform/erpserver/session.h"
+#include "platform/erpserver/store.h"
 #include "res/resource.h"
 #include "tests/fixtures/dialogscript.h"
 
@@ -19,6 +22,14 @@ using viewtest::ViewWindow;
 namespace {
 
 using R = COrderRecord;
+
+// The order of a block as the board holds it.
+COrderRecord OrderOf(CDorvaneView& view, int block)
+{
+    COrderRecord order;
+    view.m_board.GetBlockOrder(block, 1, &order);
+    return order;
+}
 
 // The first main block of the board whose order is in `status`, on a row
 // with another row below it; -1 when none.
@@ -111,6 +122,8 @@ private slots:
     void orderDraggedToAnotherEngineerStaysAfterReload();
     void orderTheErpRefusesComesBack();
     void interruptAndProceedStayAfterReload();
+    void interruptTheStoreCannotTakeSaysWhy_data();
+    void interruptTheStoreCannotTakeSaysWhy();
     void doubleClickOpensTheOrdersSheet();
 
 private:
@@ -195,11 +208,7 @@ void TestViewPlanner::interruptAndProceedStayAfterReload()
     const int block = FindOrderBlock(view, 15);
     QVERIFY(block >= 0);
     const std::string number = b.GetBlockUser1(block);
-    const auto interrupted = [&](int k) {
-        COrderRecord order;
-        b.GetBlockOrder(k, 1, &order);
-        return StrToLong(order.Field(R::kInterrupted)) == 1;
-    };
+    const auto interrupted = [&](int k) { return StrToLong(OrderOf(view, k).Field(R::kInterrupted)) == 1; };
 
     int k = block;
     for (const auto& [command, after] : {std::pair{ID_TIMEBLOCK_INTERRUPT, true}, {ID_TIMEBLOCK_PROCEED, false}}) {
@@ -211,6 +220,73 @@ void TestViewPlanner::interruptAndProceedStayAfterReload()
         QVERIFY(k >= 0);
         QCOMPARE(interrupted(k), after);
     }
+}
+
+void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only") << "read-only" << "The ERP database cannot be written (it is read-only).";
+    QTest::newRow("busy") << "busy" << "The ERP database is busy: other saves kept it locked for more than 5 seconds.";
+    QTest::newRow("disk full") << "full" << "The ERP database cannot be written: the disk is full.";
+}
+
+void TestViewPlanner::interruptTheStoreCannotTakeSaysWhy()
+{
+    QFETCH(QString, store);
+    QFETCH(QString, reason);
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    const int block = FindOrderBlock(view, 15);
+    QVERIFY(block >= 0);
+    const std::string number = view.m_board.GetBlockUser1(block);
+    // The order's flag, the marker of its bar and where the block begins.
+    const auto shown = [&](int k) {
+        const sched::SchedModel& model = view.GetBoardWidget()->model();
+        return OrderOf(view, k).Field(R::kInterrupted) + "/" +
+               std::to_string(model.bar(view.m_board.GetBlockBar(k)).start.style) + "/" + view.m_board.GetBlockBegin(k);
+    };
+    const std::string before = shown(block);
+    auto* session = dynamic_cast<erpserver::CErpSession*>(g_erpSession.get());
+    QVERIFY(session != nullptr);
+    erpserver::Store& server = *session->store();
+    erpserver::Store other(m_erp->DatabasePath(), erpserver::Store::OpenMode::ExistingOnly);
+
+    ShowBlock(view, block);
+    YesToAll planner;
+    const auto interrupt = [&] { QCOMPARE(ChooseFromMenu(view, block, ID_TIMEBLOCK_INTERRUPT), ID_TIMEBLOCK_INTERRUPT); };
+    if (store == "read-only") {
+        server.exec("PRAGMA query_only = 1");
+        interrupt();
+        server.exec("PRAGMA query_only = 0");
+    } else if (store == "busy") {
+        // Another planner's save holds the database past the wait.
+        server.exec("PRAGMA busy_timeout = 50");
+        other.transaction([&] {
+            other.exec("CREATE TABLE held (x)");
+            interrupt();
+        });
+        server.exec("PRAGMA busy_timeout = 5000");
+    } else {
+        // The store fills up while the order is written.
+        other.exec("CREATE TABLE filler (x BLOB)");
+        other.exec("CREATE TRIGGER fill AFTER UPDATE ON orders BEGIN INSERT INTO filler VALUES (zeroblob(100000)); END");
+        erpserver::Statement& pages = server.prepare("PRAGMA page_count");
+        QVERIFY(pages.step());
+        const std::string count = std::to_string(pages.columnInt(0));
+        pages.clear();
+        server.exec("PRAGMA max_page_count = " + count);
+        interrupt();
+        server.exec("PRAGMA max_page_count = 1073741823");
+        other.exec("DROP TRIGGER fill");
+        other.exec("DROP TABLE filler");
+    }
+    QCOMPARE(planner.texts, (std::vector<std::string>{reason.toStdString() + " Nothing was saved."}));
+    QCOMPARE(shown(block), before);
+    view.OnFileReload();
+    const int again = BlockOf(view, number);
+    QVERIFY(again >= 0);
+    QCOMPARE(shown(again), before);
 }
 
 void TestViewPlanner::doubleClickOpensTheOrdersSheet()
