@@ -68,14 +68,20 @@ bool PickedCode(const dorvane::CodeComboBase& combo, std::string* code)
     return true;
 }
 
-// Every area, engineer and configuration, as after a change of centre.
-void SelectAllAreasAndRanges(CSelection& selection)
+// Every engineer and configuration, as after a change of area.
+void SelectAllRanges(CSelection& selection)
 {
-    selection.SetServiceArea(std::string(kAll));
     selection.SetEmployeeFrom(std::string(kAll));
     selection.SetEmployeeTo(std::string(kAll));
     selection.SetConfigurationFrom(std::string(kAll));
     selection.SetConfigurationTo(std::string(kAll));
+}
+
+// Every area, engineer and configuration, as after a change of centre.
+void SelectAllAreasAndRanges(CSelection& selection)
+{
+    selection.SetServiceArea(std::string(kAll));
+    SelectAllRanges(selection);
 }
 
 void FocusBox(CComboBox& combo)
@@ -209,10 +215,7 @@ void CDorvaneView::TakeServiceArea()
         selection.SetServiceArea(record);
         m_strServiceAreaDesc = record.GetDescription();
     }
-    selection.SetEmployeeFrom(std::string(kAll));
-    selection.SetEmployeeTo(std::string(kAll));
-    selection.SetConfigurationFrom(std::string(kAll));
-    selection.SetConfigurationTo(std::string(kAll));
+    SelectAllRanges(selection);
     UpdateData(FALSE);
 }
 
