@@ -71,6 +71,22 @@ Record WithLongestTexts(Record base, const std::vector<Record>& candidates, cons
     return base;
 }
 
+// Every item that `load` lists for the rows, each read in full by `get`;
+// the calls that do not answer 1 are counted in *failed.
+template <class List, class Rows, class Load, class Get> auto ReadInFull(const Rows& rows, Load load, Get get, int* failed)
+{
+    std::vector<std::decay_t<decltype(*std::declval<List&>().begin())>> items;
+    for (const auto& row : rows) {
+        List list;
+        *failed += load(row, &list) != 1;
+        for (auto item : list) {
+            *failed += get(&item) != 1;
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
 enum Kind { Orders, Activities, PlannedActivities, Configurations, Engineers };
 
 }  // namespace
@@ -263,8 +279,10 @@ void TestDetailSheetsDemo::longestTextsShowWhole_data()
 void TestDetailSheetsDemo::longestTextsShowWhole()
 {
     QFETCH(Kind, kind);
-    const auto show = [](const auto& records, const std::vector<Expect>& table, auto* holder) {
+    int failed = 0;  // ERP calls that did not answer 1
+    const auto show = [&failed](const auto& records, const std::vector<Expect>& table, auto* holder) {
         using Holder = std::remove_pointer_t<decltype(holder)>;
+        QCOMPARE(failed, 0);
         QVERIFY(!records.empty());
         const auto record = WithLongestTexts(records.front(), records, table);
         const SheetView view = ShowAndRead<Holder>(record);
@@ -272,64 +290,45 @@ void TestDetailSheetsDemo::longestTextsShowWhole()
         QVERIFY2(view.clipped.isEmpty(), qPrintable(view.clipped.join('\n')));
         CompareWithTable(view, table, record);
     };
+    const CSessionContext& c = m_context;
     switch (kind) {
-    case Orders: {
-        std::vector<COrderRecord> orders;
-        for (const CEmployeeRecord& e : m_engineers) {
-            COrderList list;
-            QCOMPARE(ErpLoadOrdersOfEmployee(m_context, e, &list), 1);
-            for (COrderRecord o : list) {
-                QCOMPARE(ErpGetOrder(m_context, &o), 1);
-                orders.push_back(o);
-            }
-        }
-        show(orders, OrderSpec(), static_cast<COrderSheet*>(nullptr));
+    case Orders:
+        show(ReadInFull<COrderList>(
+                 m_engineers, [&](const CEmployeeRecord& e, COrderList* l) { return ErpLoadOrdersOfEmployee(c, e, l); },
+                 [&](COrderRecord* o) { return ErpGetOrder(c, o); }, &failed),
+             OrderSpec(), static_cast<COrderSheet*>(nullptr));
         break;
-    }
-    case Activities: {
-        std::vector<CActivityRecord> activities;
-        for (const CEmployeeRecord& e : m_engineers) {
-            CActivityList list;
-            QCOMPARE(ErpLoadActivitiesOfEmployee(m_context, e, &list), 1);
-            for (CActivityRecord a : list) {
-                QCOMPARE(ErpGetActivity(m_context, &a), 1);
-                activities.push_back(a);
-            }
-        }
-        show(activities, ActivitySpec(), static_cast<CActivitySheet*>(nullptr));
+    case Activities:
+        show(ReadInFull<CActivityList>(
+                 m_engineers,
+                 [&](const CEmployeeRecord& e, CActivityList* l) { return ErpLoadActivitiesOfEmployee(c, e, l); },
+                 [&](CActivityRecord* a) { return ErpGetActivity(c, a); }, &failed),
+             ActivitySpec(), static_cast<CActivitySheet*>(nullptr));
         break;
-    }
     case PlannedActivities: {
         CConfigurationList configurations;
-        QCOMPARE(ErpLoadMaintenanceConfigurations(m_context, &configurations), 1);
-        std::vector<CPlannedActivityRecord> planned;
-        for (const CConfigurationRecord& c : configurations) {
-            CPlannedActivityList list;
-            QCOMPARE(ErpLoadPlannedActivitiesOfConfiguration(m_context, c, &list), 1);
-            for (CPlannedActivityRecord p : list) {
-                QCOMPARE(ErpGetPlannedActivity(m_context, &p), 1);
-                planned.push_back(p);
-            }
-        }
-        show(planned, PlannedActivitySpec(), static_cast<CPlannedActivitySheet*>(nullptr));
+        failed += ErpLoadMaintenanceConfigurations(c, &configurations) != 1;
+        show(ReadInFull<CPlannedActivityList>(
+                 configurations,
+                 [&](const CConfigurationRecord& r, CPlannedActivityList* l) {
+                     return ErpLoadPlannedActivitiesOfConfiguration(c, r, l);
+                 },
+                 [&](CPlannedActivityRecord* p) { return ErpGetPlannedActivity(c, p); }, &failed),
+             PlannedActivitySpec(), static_cast<CPlannedActivitySheet*>(nullptr));
         break;
     }
-    case Configurations: {
-        CConfigurationList list;
-        QCOMPARE(ErpLoadConfigurations(m_context, &list), 1);
-        std::vector<CConfigurationRecord> configurations;
-        for (CConfigurationRecord c : list) {
-            QCOMPARE(ErpGetConfiguration(m_context, &c), 1);
-            configurations.push_back(c);
-        }
-        show(configurations, ConfigurationSpec(), static_cast<CConfigurationSheet*>(nullptr));
+    case Configurations:
+        // One list: the company's configurations.
+        show(ReadInFull<CConfigurationList>(
+                 std::vector<int>{0}, [&](int, CConfigurationList* l) { return ErpLoadConfigurations(c, l); },
+                 [&](CConfigurationRecord* r) { return ErpGetConfiguration(c, r); }, &failed),
+             ConfigurationSpec(), static_cast<CConfigurationSheet*>(nullptr));
         break;
-    }
     case Engineers: {
         std::vector<CEmployeeRecord> engineers;
         for (const CEmployeeRecord& e : m_engineers) {
             CEmployeeRecord full(e.Field(CEmployeeRecord::kCode));
-            QCOMPARE(ErpGetServiceEmployee(m_context, &full), 1);
+            failed += ErpGetServiceEmployee(c, &full) != 1;
             engineers.push_back(full);
         }
         // The longest skills too, on the list page.

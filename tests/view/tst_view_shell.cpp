@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 using fixtures::DialogScript;
 
 namespace {
@@ -42,6 +44,23 @@ QLabel* CompanyPane(CMainFrame* main)
     }
     return nullptr;
 }
+
+// The program on the demo ERP as on the planner's first day: logged in,
+// the first setting made and picked, one board window open. The working
+// folder and the script last as long as the program.
+struct FirstStart {
+    apptest::WorkFolder folder;
+    DialogScript script;
+    std::optional<apptest::AppRun> run;
+
+    bool Start()
+    {
+        folder.WriteIni(apptest::kDemoIni);
+        apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
+        run.emplace();
+        return run->Start() && script.Done();
+    }
+};
 
 }  // namespace
 
@@ -74,13 +93,10 @@ void TestViewShell::cleanup()
 
 void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
 {
-    apptest::WorkFolder folder;
-    folder.WriteIni(apptest::kDemoIni);
-    DialogScript script;
-    apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
-    apptest::AppRun run;
-    QVERIFY(run.Start());
-    QVERIFY2(script.Done(), script.Report().c_str());
+    FirstStart program;
+    QVERIFY2(program.Start(), program.script.Report().c_str());
+    DialogScript& script = program.script;
+    apptest::AppRun& run = *program.run;
     CMainFrame* main = run.Main();
     QCOMPARE(main->GetChildren().size(), std::size_t(1));
     CMDIChildWnd* first = main->GetChildren().front();
@@ -191,13 +207,9 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
 
 void TestViewShell::tiledBoardWindowsKeepTheirTextsApart()
 {
-    apptest::WorkFolder folder;
-    folder.WriteIni(apptest::kDemoIni);
-    DialogScript script;
-    apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
-    apptest::AppRun run;
-    QVERIFY(run.Start());
-    QVERIFY2(script.Done(), script.Report().c_str());
+    FirstStart program;
+    QVERIFY2(program.Start(), program.script.Report().c_str());
+    apptest::AppRun& run = *program.run;
     CMainFrame* main = run.Main();
     QWidget* window = main->GetMainWindowWidget();
 
