@@ -151,7 +151,8 @@ void ReleaseEntryDialog::OnOK()
 bool ReleaseEntryDialog::AcceptOverlap(const std::string& code)
 {
     CMessageHelper messages(m_context);
-    CBoardControl* board = m_pBoard;
+    // The board as it is now: its window may have closed while the dialog was open.
+    CBoardControl* board = m_board.get();
     if (board != nullptr && board->m_context.m_loginInfo.GetCompany() == m_context.m_loginInfo.GetCompany() &&
         ShowsOnBoard(board->m_context.m_viewSettings.DataView())) {
         try {

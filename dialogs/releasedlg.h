@@ -12,6 +12,7 @@
 #pragma once
 
 #include "board/boardcontrol.h"
+#include "board/boardref.h"
 #include "model/activityrecord.h"
 #include "model/combohelpers.h"
 #include "model/conversions.h"
@@ -36,8 +37,9 @@ public:
     std::string m_strEmployeeName;
     // A copy of the list's context, set by the caller.
     CSessionContext m_context;
-    // The board the list follows, or nullptr; set by the caller.
-    CBoardControl* m_pBoard = nullptr;
+    // The board the list follows, set by the caller; it turns empty when
+    // that board window closes while the dialog is open.
+    BoardRef m_board;
     CEmployeeList m_employeeList;
     // The engineer with which the dialog opened.
     std::string m_strInitialEmployee;

@@ -5,6 +5,7 @@
 #include "dialogs/dialogresources.h"
 #include "dialogs/releasedlg.h"
 #include "erp/erpboardqueries.h"
+#include "erp/erpcall.h"
 #include "erp/erprelease.h"
 #include "erp/erpreplan.h"
 #include "platform/afx/msgbox.h"
@@ -74,8 +75,6 @@ void ReleaseListDialog::ClearLines()
     m_listCtrl.DeleteAllItems();
     m_lines.clear();
     m_nRow = -1;
-    m_nReadRow = -1;
-    m_bRead = false;
 }
 
 int ReleaseListDialog::AddLine(const Line& line, std::initializer_list<std::string> cells)
@@ -147,8 +146,8 @@ void ReleaseListDialog::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     if (!IsLine(m_nRow) || (nm->uNewState & LVIS_SELECTED) == 0) {
         return;
     }
-    m_bRead = ReadLine(m_nRow);
-    m_nReadRow = m_nRow;
+    // A read that fails is reported by the double click, which reads again.
+    ReadLine(m_nRow);
 }
 
 int ReleaseListDialog::DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult)
@@ -159,24 +158,61 @@ int ReleaseListDialog::DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult)
         return -1;
     }
     m_nRow = nm->iItem;
-    if (m_nReadRow != m_nRow) {
-        m_bRead = ReadLine(m_nRow);
-        m_nReadRow = m_nRow;
-    }
-    if (!m_bRead) {
+    // Every release starts from the line's own record, read fresh: what an
+    // earlier attempt on the line accepted in the dialog is gone.
+    if (!ReadLine(m_nRow)) {
         // Nothing is released on a record the ERP could not give.
-        CMessageHelper(m_context).ShowErrorBox(LoadString(IDS_CONNECT_FAILED), 0, MB_OK);
+        CMessageHelper messages(m_context);
+        ShowCallFailed(messages);
         return -1;
     }
     return m_nRow;
+}
+
+void ReleaseListDialog::ShowCallFailed(CMessageHelper& messages)
+{
+    messages.ShowErrorBox(LoadString(IDS_CONNECT_FAILED), 0, MB_OK);
+}
+
+ReleaseListDialog::Step ReleaseListDialog::Outcome(int result, CMessageHelper& messages)
+{
+    if (result != 0) {
+        return Step::Passed;
+    }
+    if (!LastCallFailed()) {
+        return Step::Refused;
+    }
+    // No answer is no refusal: the chain stops without asking anything.
+    ShowCallFailed(messages);
+    return Step::Failed;
+}
+
+bool ReleaseListDialog::Passes(int result, CMessageHelper& messages, const std::function<bool()>& onRefusal)
+{
+    switch (Outcome(result, messages)) {
+    case Step::Passed: return true;
+    case Step::Refused: return onRefusal();
+    case Step::Failed: break;
+    }
+    return false;
+}
+
+bool ReleaseListDialog::StopWithErpMessage(CMessageHelper& messages, const char* code)
+{
+    messages.ShowErpMessage(code, 1, MB_OK);
+    return false;
+}
+
+bool ReleaseListDialog::StopWithText(CMessageHelper& messages, const std::string& text)
+{
+    messages.ShowErrorBox(text, 1, MB_OK);
+    return false;
 }
 
 void ReleaseListDialog::RemoveReleasedLine()
 {
     RemoveLine(m_nRow);
     m_nRow = -1;
-    m_nReadRow = -1;
-    m_bRead = false;
     ShowCaption();
 }
 
@@ -368,7 +404,7 @@ void CReleaseOrdersDlg::OnDblclkOrderList(NMHDR* pNMHDR, LRESULT* pResult)
     CReleaseOrderDlg dlg(this);
     dlg.m_order = m_order;
     dlg.m_context = m_context;
-    dlg.m_pBoard = m_board.get();
+    dlg.m_board = m_board;
     if (dlg.DoModal() != IDOK) {
         return;
     }
@@ -398,15 +434,17 @@ void CReleaseOrdersDlg::ShowReleased(const std::string& oldEngineer)
         if (oldRow >= 0) {
             MarkGone(*board, board->FindOrderBlock(oldRow, m_order, oldEngineer));
         }
+        // The order as the ERP has it now; when it cannot be read, as it was
+        // accepted in the dialog.
         COrderRecord released;
         released.SetField(COrderRecord::kOrderNumber, m_order.Field(COrderRecord::kOrderNumber));
         if (ErpGetOrder(m_context, &released) != 0) {
             m_order = released;
-            const int newRow = byConfiguration ? board->FindRowExact(configuration)
-                                               : board->FindRowExact(m_order.Field(COrderRecord::kEngineerCode));
-            if (newRow >= 0) {
-                board->AddOrder(newRow, m_order);
-            }
+        }
+        const int newRow = byConfiguration ? board->FindRowExact(configuration)
+                                           : board->FindRowExact(m_order.Field(COrderRecord::kEngineerCode));
+        if (newRow >= 0) {
+            board->AddOrder(newRow, m_order);
         }
         board->SetRedraw(true);
     } catch (const com::ComError&) {
@@ -419,73 +457,76 @@ int CReleaseOrdersDlg::ReleaseOrder()
     CMessageHelper messages(m_context);
     CProgress progress;
     std::string error;
+    const auto stop = [&](const char* code) { return [&messages, code] { return StopWithErpMessage(messages, code); }; };
+    const auto refused = [&] { return StopWithText(messages, error); };
     const bool emergency = StrToInt(m_order.Field(COrderRecord::kStatus)) == CSelection::OrderFree &&
                            StrToInt(m_order.Field(COrderRecord::kEmergency)) == 1;
     if (emergency) {
         StartProgress(progress, 2, IDS_CHECK_LOCATION);
-        if (ErpCheckLocationAddress(m_context, m_order) == 0) {
-            messages.ShowErpMessage("svplnm2302", 1, MB_OK);
+        if (!Passes(ErpCheckLocationAddress(m_context, m_order), messages, stop("svplnm2302"))) {
             return 0;
         }
         progress.Step(LoadString(IDS_RELEASING_EMERGENCY));
-        if (ErpReleaseEmergencyOrder(m_context, m_order, &error) == 0) {
-            messages.ShowErrorBox(error, 1, MB_OK);
-            return 0;
-        }
-        return 1;
+        return Passes(ErpReleaseEmergencyOrder(m_context, m_order, &error), messages, refused) ? 1 : 0;
     }
 
     StartProgress(progress, 7, IDS_CHECK_LOCATION);
-    if (ErpCheckLocationAddress(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2302", 1, MB_OK);
+    if (!Passes(ErpCheckLocationAddress(m_context, m_order), messages, stop("svplnm2302"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_OBJECT_CALENDAR));
-    if (ErpCheckObjectCalendar(m_context, m_order) == 0 &&
-        messages.ShowErrorBox(LoadString(IDS_NO_OBJECT_CALENDAR_INTERVAL), 1, MB_YESNO) != IDYES) {
+    if (!Passes(ErpCheckObjectCalendar(m_context, m_order), messages, [&] {
+            return messages.ShowErrorBox(LoadString(IDS_NO_OBJECT_CALENDAR_INTERVAL), 1, MB_YESNO) == IDYES;
+        })) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_CALENDAR));
-    if (ErpCheckCalendar(m_context, m_order) == 0 &&
-        messages.ShowErrorBox(LoadString(IDS_NO_CALENDAR_CAPACITY), 1, MB_YESNO) != IDYES) {
+    if (!Passes(ErpCheckCalendar(m_context, m_order), messages, [&] {
+            return messages.ShowErrorBox(LoadString(IDS_NO_CALENDAR_CAPACITY), 1, MB_YESNO) == IDYES;
+        })) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_BLOCKING));
-    if (ErpCheckOrderBlocking(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2138", 1, MB_OK);
+    if (!Passes(ErpCheckOrderBlocking(m_context, m_order), messages, stop("svplnm2138"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_MATERIAL));
-    if (ErpCheckOrderMaterial(m_context, m_order) == 0 &&
-        messages.ShowMessageBox(LoadString(IDS_NO_ORDER_INVENTORY), 1, MB_YESNO) != IDYES) {
+    if (!Passes(ErpCheckOrderMaterial(m_context, m_order), messages, [&] {
+            return messages.ShowMessageBox(LoadString(IDS_NO_ORDER_INVENTORY), 1, MB_YESNO) == IDYES;
+        })) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_SKILLS));
-    if (ErpCheckOrderSkills(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2701", 1, MB_OK);
+    if (!Passes(ErpCheckOrderSkills(m_context, m_order), messages, stop("svplnm2701"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_UTILIZATION));
-    if (ErpCheckUtilization(m_context, m_order) == 0) {
+    // The ERP gives no text of its own for this refusal.
+    if (!Passes(ErpCheckUtilization(m_context, m_order), messages,
+                [&] { return StopWithText(messages, LoadString(IDS_UTILIZATION_EXCEEDED)); })) {
         return 0;
     }
     progress.Step(LoadString(IDS_RELEASING_ORDER));
+    const Step road = Outcome(ErpReleaseSwitch(m_context), messages);
+    if (road == Step::Failed) {
+        return 0;
+    }
     int released = 0;
-    if (ErpReleaseSwitch(m_context) == 1) {
+    if (road == Step::Passed) {
         released = ErpReleaseOrderPlain(m_context, m_order, &error);
     } else {
+        const Step assigned = Outcome(ErpOrderActivitiesAssigned(m_context, m_order), messages);
+        if (assigned == Step::Failed) {
+            return 0;
+        }
         int overwrite = 0;
-        if (ErpOrderActivitiesAssigned(m_context, m_order) == 1 &&
+        if (assigned == Step::Passed &&
             messages.ShowMessageBox(LoadString(IDS_OVERWRITE_ASSIGNED), 1, MB_YESNO) == IDYES) {
             overwrite = 1;
         }
         released = ErpReleaseOrder(m_context, m_order, overwrite, &error);
     }
-    if (released == 0) {
-        messages.ShowErrorBox(error, 1, MB_OK);
-        return 0;
-    }
-    return 1;
+    return Passes(released, messages, refused) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -580,7 +621,7 @@ void CReleaseActivitiesDlg::OnDblclkActivityList(NMHDR* pNMHDR, LRESULT* pResult
     dlg.m_activity = m_activity;
     dlg.m_employee = m_employee;
     dlg.m_context = m_context;
-    dlg.m_pBoard = m_board.get();
+    dlg.m_board = m_board;
     m_oldEmployee = m_employee;
     if (dlg.DoModal() != IDOK) {
         return;
@@ -613,15 +654,17 @@ void CReleaseActivitiesDlg::ShowReleased()
         if (oldRow >= 0) {
             MarkGone(*board, board->FindActivityBlock(oldRow, m_activity));
         }
+        // The activity as the ERP has it now; when it cannot be read, as it
+        // was accepted in the dialog.
         CActivityRecord released;
         released.SetField(CActivityRecord::kOrderNumber, m_activity.Field(CActivityRecord::kOrderNumber));
         released.SetField(CActivityRecord::kActivityLine, m_activity.Field(CActivityRecord::kActivityLine));
         if (ErpGetActivity(m_context, &released) != 0) {
             m_activity = released;
-            const int newRow = board->FindRowExact(m_employee.Field(CEmployeeRecord::kCode));
-            if (newRow >= 0) {
-                board->AddActivity(newRow, m_activity);
-            }
+        }
+        const int newRow = board->FindRowExact(m_employee.Field(CEmployeeRecord::kCode));
+        if (newRow >= 0) {
+            board->AddActivity(newRow, m_activity);
         }
         board->SetRedraw(true);
     } catch (const com::ComError&) {
@@ -633,44 +676,41 @@ int CReleaseActivitiesDlg::ReleaseActivity()
 {
     CMessageHelper messages(m_context);
     CProgress progress;
+    const auto stop = [&](const char* code) { return [&messages, code] { return StopWithErpMessage(messages, code); }; };
     StartProgress(progress, 6, IDS_CHECK_LOCATION);
-    if (ErpCheckLocationAddress(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2302", 1, MB_OK);
+    if (!Passes(ErpCheckLocationAddress(m_context, m_order), messages, stop("svplnm2302"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_OBJECT_CALENDAR));
-    if (ErpCheckObjectCalendar(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2762", 1, MB_OK);
-        if (AfxMessageBox(kIgnoreObjectCalendar, MB_YESNO) != IDYES) {
-            return 0;
-        }
+    if (!Passes(ErpCheckObjectCalendar(m_context, m_order), messages, [&] {
+            messages.ShowErpMessage("svplnm2762", 1, MB_OK);
+            return AfxMessageBox(kIgnoreObjectCalendar, MB_YESNO) == IDYES;
+        })) {
+        return 0;
     }
     progress.Step(LoadString(IDS_CHECK_CALENDAR));
-    if (ErpCheckCalendar(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2294", 1, MB_OK);
+    if (!Passes(ErpCheckCalendar(m_context, m_order), messages, stop("svplnm2294"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_BLOCKING));
-    if (ErpCheckOrderBlocking(m_context, m_order) == 0) {
-        messages.ShowErpMessage("svplnm2138", 1, MB_OK);
+    if (!Passes(ErpCheckOrderBlocking(m_context, m_order), messages, stop("svplnm2138"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_CHECK_MATERIAL));
-    if (ErpCheckActivityMaterial(m_context, m_activity) == 0 &&
-        messages.ShowMessageBox(LoadString(IDS_NO_ACTIVITY_INVENTORY), 1, MB_YESNO) != IDYES) {
+    if (!Passes(ErpCheckActivityMaterial(m_context, m_activity), messages, [&] {
+            return messages.ShowMessageBox(LoadString(IDS_NO_ACTIVITY_INVENTORY), 1, MB_YESNO) == IDYES;
+        })) {
         return 0;
     }
     const std::string& engineer = m_employee.Field(CEmployeeRecord::kCode);
     progress.Step(LoadString(IDS_CHECK_SKILLS));
-    if (ErpCheckActivitySkills(m_context, m_activity, engineer) == 0) {
-        messages.ShowErpMessage("svplnm2701", 1, MB_OK);
+    if (!Passes(ErpCheckActivitySkills(m_context, m_activity, engineer), messages, stop("svplnm2701"))) {
         return 0;
     }
     progress.Step(LoadString(IDS_RUNNING_SRP));
     std::string error;
-    if (ErpReleaseActivity(m_context, m_activity, engineer, &error) == 0) {
-        messages.ShowErrorBox(error, 1, MB_OK);
-        return 0;
-    }
-    return 1;
+    return Passes(ErpReleaseActivity(m_context, m_activity, engineer, &error), messages,
+                  [&] { return StopWithText(messages, error); })
+               ? 1
+               : 0;
 }

@@ -3,6 +3,9 @@
 // filled the list. A double-click on a line opens the single-release dialog;
 // accepting it runs the release chain of ERP checks under the progress
 // window, and a released item leaves the list and moves on the board.
+// Every refusal in a chain names its reason before the release is reported
+// as not made; an ERP call that fails stops the chain with the
+// connection-failure box, asking nothing.
 //
 // Each list keeps the context and the board it was last filled from; the
 // board reference turns empty when that board window closes, and a release
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+class CMessageHelper;
 class CProgress;
 
 namespace dorvane {
@@ -100,13 +104,28 @@ protected:
 
     // A line that gains the selection is read; a heading click names none.
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    // The line a double click in the first column names, read; -1 when the
-    // click does nothing or the item could not be read (with an error box).
+    // The line a double click in the first column names, read fresh; -1
+    // when the click does nothing or the item could not be read (with an
+    // error box).
     int DoubleClickedLine(NMHDR* pNMHDR, LRESULT* pResult);
     // After a release: the line leaves the list and the caption counts down.
     void RemoveReleasedLine();
     // Takes a released item's old block out of the board's view.
     static void MarkGone(CBoardControl& board, int block);
+
+    // The connection-failure box: an ERP call failed.
+    static void ShowCallFailed(CMessageHelper& messages);
+    // What a step of a release chain came to after its operation answered
+    // `result`. A step whose call itself failed is reported here, and the
+    // chain stops without asking anything.
+    enum class Step { Passed, Refused, Failed };
+    static Step Outcome(int result, CMessageHelper& messages);
+    // Whether the chain goes on after a step: on a refusal `onRefusal` shows
+    // the reason and answers whether the planner goes on all the same.
+    static bool Passes(int result, CMessageHelper& messages, const std::function<bool()>& onRefusal);
+    // Refusals that stop the chain, with an ERP message or a text; false.
+    static bool StopWithErpMessage(CMessageHelper& messages, const char* code);
+    static bool StopWithText(CMessageHelper& messages, const std::string& text);
 
     // Keeps the list from taking input while a release runs.
     class Releasing {
@@ -122,8 +141,6 @@ protected:
 
     std::vector<Line> m_lines;
     dorvane::BoardRef m_board;
-    int m_nReadRow = -1;  // the line whose item was read last
-    bool m_bRead = false;
 
 private:
     void CloseList(int result);

@@ -185,8 +185,17 @@ int ErpReleaseEmergencyOrder(CSessionContext context, const COrderRecord& order,
         const std::int32_t answer =
             Invoke(kReleaseEmergencyOrder, {order.Field(O::kOrderNumber), order.Field(O::kEngineerCode),
                                             TimeArg(t->start), TimeArg(t->finish), text});
-        *error = text.GetText();
-        if (answer == 0 || answer == 1)
+        const bool released = answer == 0 || answer == 1;
+        try {
+            *error = text.GetText();
+        } catch (...) {
+            // A release the ERP made stays made; a refusal without its
+            // text is a failed call, as in the other releases.
+            if (!released)
+                throw;
+            error->clear();
+        }
+        if (released)
             return 1;
         if (error->empty())
             *error = kErpOrderNotReleasedText;

@@ -39,9 +39,10 @@ int ErpOrderActivitiesAssigned(CSessionContext context, const COrderRecord& orde
 int ErpReleaseOrder(CSessionContext context, const COrderRecord& order, int overwrite, std::string* error);
 // The release without the overwrite choice; answers as ErpReleaseOrder.
 int ErpReleaseOrderPlain(CSessionContext context, const COrderRecord& order, std::string* error);
-// Releases a free emergency order. 1 when the ERP answers 0 or 1. The ERP's
-// text goes into *error after every answer; a refusal with an empty text
-// gives kErpOrderNotReleasedText instead.
+// Releases a free emergency order. 1 when the ERP answers 0 or 1, also when
+// its text cannot be read then (*error is emptied). The ERP's text goes
+// into *error after every answer; a refusal with an empty text gives
+// kErpOrderNotReleasedText instead.
 int ErpReleaseEmergencyOrder(CSessionContext context, const COrderRecord& order, std::string* error);
 // The detailed planning run that releases the activity to the engineer (the
 // activity line goes as a number); answers as ErpReleaseOrder.

@@ -300,3 +300,5 @@ inline constexpr UINT IDS_NO_ORDER_INVENTORY = 61495;
 inline constexpr UINT IDS_NO_ACTIVITY_INVENTORY = 61496;
 inline constexpr UINT IDS_OVERWRITE_ASSIGNED = 61497;
 inline constexpr UINT IDS_DETAILS_NOT_READ = 61620;
+// A release the utilization check refused
+inline constexpr UINT IDS_UTILIZATION_EXCEEDED = 61630;

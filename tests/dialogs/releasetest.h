@@ -8,10 +8,14 @@
 #include "erp/erpconnection.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
+#include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/scriptederp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -71,6 +75,21 @@ inline void DoubleClick(dorvane::ReleaseListDialog& list, int row, int column = 
     nm.iItem = row;
     nm.iSubItem = column;
     afx::SendNotify(list.m_listCtrl.GetList(), NM_DBLCLK, &nm.hdr);
+}
+
+// Types into the engineer box as the planner would: what was there is
+// replaced, and typing leaves no item of the list picked.
+inline void Type(CWnd& wnd, int id, const std::string& text)
+{
+    auto* box = wnd.GetControlAs<QComboBox>(id);
+    QVERIFY(box != nullptr && box->lineEdit() != nullptr);
+    fixtures::Focus(wnd, id);
+    box->lineEdit()->selectAll();
+    if (text.empty()) {
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(box->lineEdit(), QString::fromStdString(text));
+    }
 }
 
 // The message of the progress window that is up, or "" when none is.

@@ -27,13 +27,22 @@ using Ids = std::vector<int>;
 const std::map<int, int> kPassing = {{14, 0}, {12, 1},  {30, 1},  {28, 1},  {34, 1}, {36, 1}, {32, 1}, {110, 0},
                                      {10, 0}, {116, 1}, {114, 1}, {112, 1}, {24, 1}, {26, 1}, {2, 1}};
 
-// "id=answer" pairs.
+// "id=answer" pairs; "id=fail" for a call that fails.
 void Script(fixtures::ScriptedErp& erp, const QString& answers, const std::string& refusal)
 {
     std::map<int, int> wanted = kPassing;
+    std::vector<int> failing;
     for (const QString& pair : answers.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList parts = pair.split(QLatin1Char('='));
-        wanted[parts.at(0).toInt()] = parts.at(1).toInt();
+        if (parts.at(1) == QLatin1String("fail")) {
+            failing.push_back(parts.at(0).toInt());
+        } else {
+            wanted[parts.at(0).toInt()] = parts.at(1).toInt();
+        }
+    }
+    for (int id : failing) {
+        wanted.erase(id);
+        erp.always(id).fail();
     }
     for (const auto& [id, answer] : wanted) {
         auto reply = erp.always(id).answer(static_cast<std::int32_t>(answer));
@@ -75,6 +84,9 @@ CSessionContext ListContext()
 }
 
 const std::string kQuestion = "\nDo you want to continue?";
+const std::string kCallFailed =
+    "Failed to connect to the Vesk Environment\n\n- Maybe the server has no connection.\n- Login or  Password is "
+    "incorrect. \n- Host Name or Vrunner Name is incorrect.\n- Company invalid or does not exists.";
 
 }  // namespace
 
@@ -160,11 +172,13 @@ void TestReleaseChains::orderChain_data()
         << "0"
         << "36=0"
         << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 34, 36} << Texts{erp} << Texts{"svplnm2701"};
-    QTest::newRow("utilization stops without a box of its own")
+    QTest::newRow("utilization exceeded")
         << "10"
         << "0"
         << "32=0"
-        << "" << QStringList{} << 0 << Ids{14, 12, 30, 28, 34, 36, 32} << Texts{} << Texts{};
+        << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 34, 36, 32}
+        << Texts{"The utilization factor of the service engineer does not allow this order on its planned day."}
+        << Texts{};
     QTest::newRow("the ERP wants the plain release")
         << "10"
         << "0"
@@ -207,6 +221,36 @@ void TestReleaseChains::orderChain_data()
         << "112=-1"
         << "Order 4711 is not a free emergency order." << QStringList{"OK"} << 0 << Ids{14, 112}
         << Texts{"Order 4711 is not a free emergency order."} << Texts{};
+    // A call that fails is no refusal: nothing is asked, and nothing after it runs.
+    QTest::newRow("object calendar call fails")
+        << "10"
+        << "0"
+        << "12=fail"
+        << "" << QStringList{"OK"} << 0 << Ids{14, 12} << Texts{kCallFailed} << Texts{};
+    QTest::newRow("material call fails") << "10"
+                                         << "0"
+                                         << "34=fail"
+                                         << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 34} << Texts{kCallFailed}
+                                         << Texts{};
+    QTest::newRow("release road call fails")
+        << "10"
+        << "0"
+        << "110=fail"
+        << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 34, 36, 32, 110} << Texts{kCallFailed} << Texts{};
+    QTest::newRow("assigned activities call fails")
+        << "10"
+        << "0"
+        << "10=fail"
+        << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 34, 36, 32, 110, 10} << Texts{kCallFailed} << Texts{};
+    QTest::newRow("release call fails") << "10"
+                                        << "0"
+                                        << "116=fail"
+                                        << "" << QStringList{"OK"} << 0 << full << Texts{kCallFailed} << Texts{};
+    QTest::newRow("emergency release call fails")
+        << "5"
+        << "1"
+        << "112=fail"
+        << "" << QStringList{"OK"} << 0 << Ids{14, 112} << Texts{kCallFailed} << Texts{};
     QTest::newRow("planned emergency order: the whole chain") << "10"
                                                               << "1"
                                                               << ""
@@ -292,6 +336,12 @@ void TestReleaseChains::activityChain_data()
     QTest::newRow("engineer lacks the skills")
         << "26=0"
         << "" << QStringList{"OK"} << 0 << Ids{14, 12, 30, 28, 24, 26} << Texts{erp} << Texts{"svplnm2701"};
+    QTest::newRow("object calendar call fails")
+        << "12=fail"
+        << "" << QStringList{"OK"} << 0 << Ids{14, 12} << Texts{kCallFailed} << Texts{};
+    QTest::newRow("planning run call fails")
+        << "2=fail"
+        << "" << QStringList{"OK"} << 0 << full << Texts{kCallFailed} << Texts{};
     QTest::newRow("planning run refused") << "2=0"
                                           << "Order 4711 is not released." << QStringList{"OK"} << 0 << full
                                           << Texts{"Order 4711 is not released."} << Texts{};

@@ -17,13 +17,16 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 using boardtest::At;
 using boardtest::Sec;
 using fixtures::DialogScript;
 using fixtures::HasFocus;
 using fixtures::Text;
+using releasetest::Type;
 
 namespace {
 
@@ -32,21 +35,6 @@ using Texts = std::vector<std::string>;
 constexpr com::DISPID kListEmployees = 98;
 constexpr com::DISPID kCheckActivityOverlap = 18;
 constexpr com::DISPID kCheckOrderOverlap = 20;
-
-// Types into the engineer box as the planner would: what was there is
-// replaced, and typing leaves no item of the list picked.
-void Type(CWnd& wnd, int id, const std::string& text)
-{
-    auto* box = wnd.GetControlAs<QComboBox>(id);
-    QVERIFY(box != nullptr && box->lineEdit() != nullptr);
-    fixtures::Focus(wnd, id);
-    box->lineEdit()->selectAll();
-    if (text.empty()) {
-        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(box->lineEdit(), QString::fromStdString(text));
-    }
-}
 
 // The data functions run before the time zone is set: they give times as
 // seconds of the test's day, turned into times here (0 stays 0: no time).
@@ -100,6 +88,8 @@ private slots:
     void engineerBoxOnLeaving();
     void okChecks_data();
     void okChecks();
+    void dialogOpenedFromTheListTakesTheFocus_data();
+    void dialogOpenedFromTheListTakesTheFocus();
 
 private:
     std::optional<fixtures::TimeZoneGuard> m_tz;
@@ -429,7 +419,7 @@ void TestReleaseDialogs::okChecks()
     if (activity) {
         CReleaseActivityDlg dlg;
         dlg.m_context = DialogContext(dataView);
-        dlg.m_pBoard = boardGiven;
+        dlg.m_board = dorvane::BoardRef(boardGiven);
         dlg.m_activity.SetField(CActivityRecord::kOrderNumber, "4712");
         dlg.m_activity.SetField(CActivityRecord::kActivityLine, "20");
         dlg.m_activity.SetField(CActivityRecord::kPlannedStart, Sec(At(8)));
@@ -444,7 +434,7 @@ void TestReleaseDialogs::okChecks()
     } else {
         CReleaseOrderDlg dlg;
         dlg.m_context = DialogContext(dataView);
-        dlg.m_pBoard = boardGiven;
+        dlg.m_board = dorvane::BoardRef(boardGiven);
         dlg.m_order.SetField(COrderRecord::kOrderNumber, "4711");
         dlg.m_order.SetField(COrderRecord::kEngineerCode, "E1");
         dlg.m_order.SetField(COrderRecord::kPlannedStart, Sec(At(8)));
@@ -466,6 +456,70 @@ void TestReleaseDialogs::okChecks()
     for (const auto& call : Erp().callsTo(overlapId)) {
         QCOMPARE(call.bstr(activity ? 3 : 2), engineer.toStdString());
     }
+}
+
+void TestReleaseDialogs::dialogOpenedFromTheListTakesTheFocus_data()
+{
+    QTest::addColumn<bool>("activity");
+    QTest::newRow("order, from the orders list") << false;
+    // The activity dialog has a tool window's frame.
+    QTest::newRow("activity, from the activities list") << true;
+}
+
+void TestReleaseDialogs::dialogOpenedFromTheListTakesTheFocus()
+{
+    QFETCH(bool, activity);
+
+    std::unique_ptr<dorvane::ReleaseListDialog> list;
+    if (activity) {
+        Erp().always(106).answer(1).text(10, "4712\x02" "20").number(6, 0);
+        std::vector<std::string> fields(CActivityRecord::kPreferredEngineer + 1);
+        fields[CActivityRecord::kOrderNumber] = "4712";
+        fields[CActivityRecord::kActivityLine] = "20";
+        fields[CActivityRecord::kStatus] = "10";
+        fields[CActivityRecord::kPreferredEngineer] = "E1";
+        std::string answer = fields.front();
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            answer += "\x01" + fields[i];
+        }
+        Erp().always(44).answer(1).text(3, answer);
+        list = std::make_unique<CReleaseActivitiesDlg>();
+    } else {
+        Erp().always(108).answer(1).text(8, "4711").number(4, 0);
+        Erp().always(72).answer(1).text(2, "4711\x01" "0\x01" "0\x01" "0\x01" "0\x01" "10\x01" "C1\x01" "A1\x01" "E1");
+        list = std::make_unique<CReleaseOrdersDlg>();
+    }
+    QVERIFY(list->Create(activity ? IDD_RELEASE_ACTIVITIES : IDD_RELEASE_ORDERS, nullptr));
+    fixtures::Activate(list->GetSafeHwnd());
+    QVERIFY(list->Refresh(nullptr, DialogContext(activity ? 2 : 1)));
+
+    // Leaving the engineer box names the engineer; a refused OK gives the
+    // box the focus back.
+    const int employee = activity ? IDC_RELACT_EMPLOYEE : IDC_RELORDER_EMPLOYEE;
+    const int name = activity ? IDC_RELACT_EMPLOYEE_NAME : IDC_RELORDER_EMPLOYEE_NAME;
+    const int start = activity ? IDC_RELACT_START_DATE : IDC_RELORDER_START_DATE;
+    bool active = false;
+    const auto inDialog = [&](dorvane::ReleaseEntryDialog& d) {
+        active = QApplication::activeWindow() == d.GetSafeHwnd();
+        Type(d, employee, "E2");
+        fixtures::Focus(d, start);
+        QCOMPARE(Text(d, name), std::string("Ben Olsen"));
+        d.SetDlgItemText(employee, std::string());
+        QTest::keyClick(d.GetSafeHwnd(), Qt::Key_Return);
+        QVERIFY(!d.IsEnded());
+        QVERIFY(HasFocus(d, employee));
+        d.EndDialog(IDCANCEL);
+    };
+    DialogScript script;
+    if (activity) {
+        script.Dialog<CReleaseActivityDlg>(inDialog).Box(IDOK, "Employee should be filled to plan the activity");
+    } else {
+        script.Dialog<CReleaseOrderDlg>(inDialog).Box(IDOK, "Employee should be filled to plan the order");
+    }
+    releasetest::DoubleClick(*list, 0);
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QVERIFY(active);
+    list->DestroyWindow();
 }
 
 QTEST_MAIN(TestReleaseDialogs)
