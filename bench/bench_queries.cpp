@@ -1,14 +1,21 @@
 // The board's query road through the gateway against the ERP server: the
 // engineers of the selection's centre ("ALL"), then the orders of each
 // engineer with one board line read per order, as the orders-by-employee
-// loader runs it; beside it the bare limit, the least work the road must
-// do written straight against SQLite with prepared statements (the
-// engineers, the keys of each engineer's orders, each order's board-line
-// row by its key).
+// loader runs it. Beside it, written straight against SQLite with prepared
+// statements on the same file:
+//   - the bare limit: the same reads (the engineers, the keys of each
+//     engineer's orders, each order's board-line row by its key), each
+//     statement on its own and every value copied out, as a client would;
+//   - the lean floor: the same reads in one read transaction, nothing
+//     copied (the values are looked at where SQLite holds them);
+//   - the one-statement-per-engineer floor: each engineer's board lines
+//     read by one statement, in one read transaction, nothing copied.
+// The floors are what no road that makes these reads can beat; the road's
+// ratio to each is printed.
 //
 // For each size the demo database is made first (the first company's
 // engineers with 20 orders each); then a fresh process connects and runs
-// both roads, the first run of each and the median of the warm runs after
+// every road, the first run of each and the median of the warm runs after
 // it, and reports the peak memory of that process.
 //
 //   bench_queries [--orders N]... [--rounds N] [--keep FOLDER]
@@ -117,6 +124,14 @@ public:
         sqlite3_bind_text(m_s, m_next++, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    // Binds column `i` of `row`'s current row where SQLite holds it: valid
+    // until `row` steps again.
+    Stmt& bindColumnOf(const Stmt& row, int i)
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row.m_s, i));
+        sqlite3_bind_text(m_s, m_next++, p, sqlite3_column_bytes(row.m_s, i), SQLITE_STATIC);
+        return *this;
+    }
     bool step()
     {
         const int rc = sqlite3_step(m_s);
@@ -142,6 +157,20 @@ public:
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_s, i))) : std::string();
     }
     long long integer(int i) const { return sqlite3_column_int64(m_s, i); }
+    // Looks at every column of the current row as the server reads it
+    // (integers as numbers, the rest where SQLite holds the text) without
+    // copying anything; returns the bytes seen.
+    long look() const
+    {
+        long bytes = 0;
+        for (int i = 0, n = sqlite3_column_count(m_s); i < n; ++i) {
+            if (sqlite3_column_type(m_s, i) == SQLITE_INTEGER)
+                bytes += sqlite3_column_int64(m_s, i) != 0;
+            else if (sqlite3_column_text(m_s, i))
+                bytes += sqlite3_column_bytes(m_s, i);
+        }
+        return bytes;
+    }
 
 private:
     sqlite3_stmt* m_s = nullptr;
@@ -149,12 +178,13 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// The two roads
+// The roads
 
 struct RoadResult {
     double seconds = 0;
     long rows = 0;  // engineers + orders read
     long calls = 0;
+    long bytes = 0;  // what the floors looked at, so that nothing is left out
 };
 
 CSessionContext BoardContext()
@@ -233,6 +263,62 @@ RoadResult DirectRoad(const Db& db)
     return r;
 }
 
+// A floor: in one read transaction, the engineers, and for each the rows
+// that `readOrders` reads for that engineer's orders, nothing copied.
+template <class ReadOrders> RoadResult Floor(Db& db, ReadOrders readOrders)
+{
+    RoadResult r;
+    const auto t0 = Clock::now();
+    Stmt engineers(db, erpserver::EmployeeShort().select() + " WHERE e.company = ?1 ORDER BY e.code");
+    db.exec("BEGIN");
+    engineers.reset().bind(kCompany);
+    while (engineers.step()) {
+        r.bytes += engineers.look();
+        ++r.rows;
+        readOrders(engineers, r);
+    }
+    engineers.reset();
+    db.exec("COMMIT");
+    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return r;
+}
+
+// The bare limit's reads in one read transaction, with nothing copied: each
+// key is bound where the statement that found it holds it.
+RoadResult LeanFloor(Db& db)
+{
+    Stmt numbers(db, "SELECT o.number FROM orders o WHERE o.company = ?1 AND o.engineer = ?2 ORDER BY o.number");
+    Stmt line(db, erpserver::OrderBoardLine().select() + " WHERE o.company = ?1 AND o.number = ?2");
+    return Floor(db, [&](const Stmt& engineer, RoadResult& r) {
+        numbers.reset().bind(kCompany).bindColumnOf(engineer, 0);
+        while (numbers.step()) {
+            line.reset().bind(kCompany).bindColumnOf(numbers, 0);
+            if (line.step()) {
+                r.bytes += line.look();
+                ++r.rows;
+            }
+        }
+        line.reset();
+        numbers.reset();
+    });
+}
+
+// The same rows and columns with one statement per engineer: the board lines
+// of the engineer's orders in order-number order, nothing copied.
+RoadResult PerEngineerFloor(Db& db)
+{
+    Stmt lines(db,
+               erpserver::OrderBoardLine().select() + " WHERE o.company = ?1 AND o.engineer = ?2 ORDER BY o.number");
+    return Floor(db, [&](const Stmt& engineer, RoadResult& r) {
+        lines.reset().bind(kCompany).bindColumnOf(engineer, 0);
+        while (lines.step()) {
+            r.bytes += lines.look();
+            ++r.rows;
+        }
+        lines.reset();
+    });
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -259,7 +345,13 @@ template <class Road> Runs Time(int rounds, Road road)
     return runs;
 }
 
-// Both roads on the database at `path`, in this process.
+void PrintRuns(const char* name, const Runs& runs, int rounds)
+{
+    std::printf("  %s: first run %.3f s, warm %.3f s median of %d (best %.3f s); %ld rows\n", name, runs.first.seconds,
+                runs.median(), rounds, runs.best(), runs.last.rows);
+}
+
+// Every road on the database at `path`, in this process.
 int RunRoads(const std::string& path, int rounds)
 {
     const long rssStart = bench::StatusKb("VmRSS:");
@@ -275,25 +367,35 @@ int RunRoads(const std::string& path, int rounds)
     const Runs gateway = Time(rounds, [&] { return GatewayRoad(context); });
     ErpDisconnect();
     erpserver::UnregisterClasses();
-    const Db db(path);
+    Db db(path);
     const Runs direct = Time(rounds, [&] { return DirectRoad(db); });
+    const Runs lean = Time(rounds, [&] { return LeanFloor(db); });
+    const Runs perEngineer = Time(rounds, [&] { return PerEngineerFloor(db); });
     const long peak = bench::StatusKb("VmHWM:");
 
     std::printf("  gateway road: first run %.3f s, warm %.3f s median of %d (best %.3f s); %ld rows, %ld framework "
                 "calls a run\n",
                 gateway.first.seconds, gateway.median(), rounds, gateway.best(), gateway.last.rows, gateway.last.calls);
-    std::printf("  bare SQLite limit: first run %.3f s, warm %.3f s median of %d (best %.3f s); %ld rows\n",
-                direct.first.seconds, direct.median(), rounds, direct.best(), direct.last.rows);
+    PrintRuns("bare SQLite limit", direct, rounds);
+    PrintRuns("lean floor (one read transaction, nothing copied)", lean, rounds);
+    PrintRuns("one-statement-per-engineer floor", perEngineer, rounds);
     const double ratio = gateway.median() / direct.median();
+    const double leanRatio = gateway.median() / lean.median();
     std::printf("  ratio gateway / bare limit: %.2f warm (first runs: %.2f)\n", ratio,
                 gateway.first.seconds / direct.first.seconds);
+    std::printf("  ratio gateway / lean floor: %.2f warm (first runs: %.2f)\n", leanRatio,
+                gateway.first.seconds / lean.first.seconds);
+    std::printf("  ratio gateway / one-statement-per-engineer floor: %.2f warm (first runs: %.2f)\n",
+                gateway.median() / perEngineer.median(), gateway.first.seconds / perEngineer.first.seconds);
     std::printf("  peak memory of the process (VmHWM): %ld kB (resident at its start: %ld kB)\n", peak, rssStart);
-    std::printf("  targets: within 3 x the bare limit: %s; 100,000 orders within 1 s: %s\n",
-                ratio <= 3.0 ? "met" : "MISSED",
+    std::printf("  targets: within 3 x the bare limit: %s; within 1.5 x the lean floor: %s; 100,000 orders within 1 s: "
+                "%s\n",
+                ratio <= 3.0 ? "met" : "MISSED", leanRatio <= 1.5 ? "met" : "MISSED",
                 gateway.last.rows < 100000 ? "n/a at this size"
                 : gateway.median() <= 1.0  ? "met"
                                            : "MISSED");
-    return gateway.last.rows == direct.last.rows ? 0 : 1;
+    const long rows = gateway.last.rows;
+    return rows == direct.last.rows && rows == lean.last.rows && rows == perEngineer.last.rows ? 0 : 1;
 }
 
 // Makes the demo database for about `orders` orders of the first company.

@@ -1,7 +1,10 @@
 // Reload, Edit/Clear, the six timescales and the four resource views.
 #include "view/dorvaneview.h"
 
+#include "platform/afx/strings.h"
 #include "platform/afx/wnd.h"
+#include "platform/sched/schedwidget.h"
+#include "res/resource.h"
 
 void CDorvaneView::OnEditClear()
 {
@@ -185,10 +188,20 @@ void CDorvaneView::OnUpdateResourcesMaintenancePlanning(CCmdUI* pCmdUI)
     UpdateDataView(pCmdUI, CViewSettings::PlannedActivitiesByConfiguration);
 }
 
-// ---- printing: the control prints the board itself
+// ---- printing: the control prints the board itself, under a header line
+// that says whose board it is
 
 void CDorvaneView::OnFilePrint()
 {
+    if (m_boardWidget != nullptr) {
+        const CLoginInfo& login = m_context.m_loginInfo;
+        std::string code, description;
+        login.GetSettingCode(code);
+        login.GetSettingDescription(description);
+        const std::string title = LoadString(IDS_COMPANY_PANE) + " " + std::to_string(login.GetCompany()) +
+                                  "    Setting: " + code + " " + description;
+        m_boardWidget->setPrintTitle(QString::fromStdString(title));
+    }
     m_board.SetPrintEnable(true);
     m_board.SetPrintAction(1);
 }

@@ -1,5 +1,6 @@
 #include "platform/afx/frame.h"
 
+#include "platform/afx/accelerators.h"
 #include "platform/afx/appservices.h"
 #include "platform/afx/controlbar.h"
 #include "platform/afx/statusbar.h"
@@ -85,6 +86,11 @@ CCreateContext* g_pendingContext = nullptr;
 
 CFrameWnd::CFrameWnd()
 {
+    // The editing commands work on the edit control that has the focus.
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO}) {
+        MapCommand(id, [id] { afx::RunEditCommand(id); });
+        MapUpdateCommandUI(id, [id](CCmdUI* ui) { ui->Enable(afx::CanRunEditCommand(id)); });
+    }
     MapCommand(ID_VIEW_TOOLBAR, [this] {
         if (m_pToolBar != nullptr) {
             ShowControlBar(m_pToolBar, !m_pToolBar->IsWindowVisible());
@@ -483,18 +489,8 @@ void CFrameWnd::BuildMenuBar(UINT nMenuID)
 void CFrameWnd::InstallAccelerators(UINT nID)
 {
     const std::vector<afx::Accelerator>* table = afx::FindAccelerators(nID);
-    QWidget* widget = GetSafeHwnd();
-    if (table == nullptr || widget == nullptr) {
-        return;
-    }
-    for (const afx::Accelerator& accel : *table) {
-        auto* action = new QAction(widget);
-        action->setShortcut(accel.key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setProperty(afx::kCmdIdProperty, accel.id);
-        action->setProperty("afxAccelerator", true);
-        widget->addAction(action);
-        ConnectCommand(action, widget);
+    if (table != nullptr && GetSafeHwnd() != nullptr) {
+        afx::detail::InstallAcceleratorKeys(GetSafeHwnd(), *table);
     }
 }
 

@@ -3,10 +3,45 @@
 #include "platform/afx/appservices.h"
 #include "platform/afx/mdiframe.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <algorithm>
+
+namespace {
+
+// The board window's own menu (Restore, Move, ..., Close): Ctrl+F4 closes
+// the window on every platform, and no item holds a key that the frame's
+// accelerator table gives to a command. (Qt's Close also holds Ctrl+W, the
+// key of a timescale, and a key that two actions hold runs neither.)
+void ReleaseFrameKeys(QMenu* menu, UINT frameResource)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    const std::vector<afx::Accelerator>* table = afx::FindAccelerators(frameResource);
+    for (QAction* action : menu->actions()) {
+        if (!closeKeys.isEmpty() && action->shortcuts() == closeKeys) {
+            action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
+        }
+        if (table == nullptr) {
+            continue;
+        }
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.removeIf([table](const QKeySequence& key) {
+            return std::any_of(table->begin(), table->end(),
+                               [&key](const afx::Accelerator& accel) { return accel.key == key; });
+        });
+        if (keys.size() != action->shortcuts().size()) {
+            action->setShortcuts(keys);
+        }
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // CMDIChildWnd
@@ -35,6 +70,7 @@ QWidget* CMDIChildWnd::MakeFrameWidget(QWidget*)
 {
     auto* sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    ReleaseFrameKeys(sub->systemMenu(), m_pMDIFrame->GetResourceId());
     m_pMDIFrame->GetMdiArea()->addSubWindow(sub);
     return sub;
 }

@@ -1,6 +1,7 @@
 #include "platform/afx/statusbar.h"
 
 #include "platform/afx/frame.h"
+#include "platform/afx/messagepane.h"
 #include "platform/afx/strings.h"
 
 #include <QLabel>
@@ -24,6 +25,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     frame->m_pStatusBar = this;
     frame->m_bars.push_back(this);
     bar->setVisible(dwStyle & WS_VISIBLE);
+    afx::detail::KeepMessagePane(bar);
     return TRUE;
 }
 

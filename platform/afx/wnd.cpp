@@ -567,7 +567,23 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     }
     const BOOL wasDisabled = !m_hWnd->isEnabled();
+    if (!bEnable && !wasDisabled) {
+        // Qt takes the focus from a control whose window is disabled, and
+        // when the window is active again gives it to the window's first
+        // control: in the main window that may lie in another board window,
+        // which then becomes the active one. The control that had the focus
+        // gets it back when this window is enabled again.
+        QWidget* focus = m_hWnd->window()->focusWidget();
+        m_focusWhileDisabled = focus != nullptr && (focus == m_hWnd || m_hWnd->isAncestorOf(focus)) ? focus : nullptr;
+    }
     m_hWnd->setEnabled(bEnable != FALSE);
+    if (bEnable && wasDisabled) {
+        QPointer<QWidget> focus = m_focusWhileDisabled;
+        m_focusWhileDisabled = nullptr;
+        if (focus != nullptr && focus->isEnabled() && focus->isVisible() && m_hWnd->window()->focusWidget() == nullptr) {
+            focus->setFocus(Qt::OtherFocusReason);  // shown once the window is active
+        }
+    }
     return wasDisabled;
 }
 

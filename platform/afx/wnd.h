@@ -170,6 +170,7 @@ private:
     std::map<UINT_PTR, int> m_timers;         // our id -> Qt timer id
     std::vector<QPointer<QWidget>> m_hookedControls;
     QPointer<QWidget> m_focusControl;
+    QPointer<QWidget> m_focusWhileDisabled;  // had the focus when EnableWindow(FALSE) came
     int m_nLockoutNotify = 0;
 
     struct ControlEntry {

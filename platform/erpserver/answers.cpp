@@ -379,8 +379,16 @@ AnswerLayout::AnswerLayout(const RecordKind& kind, std::vector<int> fields, char
         m_select += kind.fields.at(static_cast<std::size_t>(field));
         comma = ", ";
     }
+    m_fromAt = m_select.size();
     m_select += " FROM ";
     m_select += kind.from;
+}
+
+std::string AnswerLayout::selectWith(std::string_view more) const
+{
+    std::string sql = m_select;
+    sql.insert(m_fromAt, std::string(", ").append(more));
+    return sql;
 }
 
 void AnswerLayout::append(const Statement& row, std::string& out) const

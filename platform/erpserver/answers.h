@@ -32,6 +32,10 @@ public:
     // their WHERE, ORDER BY and LIMIT. The kind's main table is aliased as
     // in its description below.
     const std::string& select() const { return m_select; }
+    // The same with the `more` columns after the layout's own: they are
+    // the columns from count() on.
+    std::string selectWith(std::string_view more) const;
+    std::size_t count() const { return m_count; }
     // Appends the current row of a statement made from select().
     void append(const Statement& row, std::string& out) const;
     std::string format(const Statement& row) const;
@@ -40,6 +44,7 @@ private:
     std::size_t m_count;
     char m_separator;
     std::string m_select;
+    std::size_t m_fromAt;  // where " FROM" begins in m_select
 };
 
 // Orders, alias o (key: o.company, o.number).

@@ -56,9 +56,15 @@ Variant AnswerOne(Statement& q, const AnswerLayout& layout, const com::Ptr<com::
     return Variant::I4(1);
 }
 
-// The configuration bounds are written "+column" so that the planner keeps
-// to the engineer's index instead of scanning the company's orders by
-// configuration whenever the range is open.
+// The configuration bounds and the dates are written "+column" so that the
+// planner keeps to the engineer's index in order-number order: neither
+// scanning the company's orders by configuration whenever the range is
+// open, nor taking the engineer's orders by start (a range that the start
+// bounds only from above) and sorting them.
+// The board line of each order is read with the list, in the same read,
+// for the calls of GetOrderBoardLine that follow it, up to this many.
+constexpr std::size_t kBoardLinesReadAhead = 2000;
+
 Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
 {
     // Argument 4 is a constant: there is no holder to report more orders
@@ -66,19 +72,33 @@ Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
     const auto& answer = a[17].dispatch();
     RequireHolder(answer);
     const int company = RequireCompany(fw);
-    Statement& q = fw.store()->prepare(
-        "SELECT o.number FROM orders o WHERE o.company = ?1 AND o.engineer = ?2 AND (?3 <> 0 OR o.number > ?4)"
+    auto store = fw.store();
+    // Outside a shared read a later call would read again: the numbers
+    // alone are read.
+    const std::uint64_t read = store->sharedRead();
+    const AnswerLayout& line = OrderBoardLine();
+    static const std::string kWhere =
+        " WHERE o.company = ?1 AND o.engineer = ?2 AND (?3 <> 0 OR o.number > ?4)"
         " AND +o.configuration >= ?5 AND (?6 OR +o.configuration <= ?7) AND " MEETS_RANGE(
-            "o", "?8",
-            "?9") " AND instr(?10, ',' || o.status || ',') > 0 AND (o.blocked = 0 OR ?11) ORDER BY o.number");
+            "+o", "?8",
+            "?9") " AND instr(?10, ',' || o.status || ',') > 0 AND (o.blocked = 0 OR ?11) ORDER BY o.number";
+    static const std::string kNumbers = "SELECT o.number FROM orders o" + kWhere;
+    static const std::string kWithLines = line.selectWith("o.number") + kWhere;
+    Statement& q = store->prepare(read != 0 ? kWithLines : kNumbers);
     const CodeRange configurations = MakeRange(a[5].bstr(), a[6].bstr());
     q.bind(1, company).bind(2, Code(a[4].bstr())).bind(3, a[0].i4()).bind(4, Code(a[1].bstr()));
     q.bind(5, configurations.low).bind(6, configurations.highOpen).bind(7, configurations.high);
     q.bind(8, a[7].i4()).bind(9, a[8].i4());
     q.bind(10, WantedStatuses(a, 9, kOrderStatuses)).bind(11, BlockedWanted(a[16]));
-    const Page page = CollectPage(q, std::numeric_limits<int>::max(),
-                                  [](const Statement& row, std::string& out) { row.appendColumnText(0, out); });
+    const int numberColumn = read != 0 ? static_cast<int>(line.count()) : 0;
+    CErpFramework::ReadAhead lines{read, company, {}, 0};
+    const Page page = CollectPage(q, std::numeric_limits<int>::max(), [&](const Statement& row, std::string& out) {
+        row.appendColumnText(numberColumn, out);
+        if (read != 0 && lines.answers.size() < kBoardLinesReadAhead)
+            lines.answers.emplace_back(row.columnText(numberColumn), line.format(row));
+    });
     WriteText(answer, page.answer);
+    fw.setReadAhead(std::move(lines));
     return Variant::I4(1);
 }
 
@@ -165,6 +185,18 @@ Variant GetOrder(CErpFramework& fw, const Args& a, const AnswerLayout& layout)
     Statement& q = fw.store()->prepare(layout.select() + " WHERE o.company = ?1 AND o.number = ?2");
     q.bind(1, company).bind(2, Code(a[0].bstr()));
     return AnswerOne(q, layout, answer);
+}
+
+// A board line read ahead by the list of the engineer's orders, else read now.
+Variant GetOrderBoardLine(CErpFramework& fw, const Args& a)
+{
+    const auto& answer = a[1].dispatch();
+    RequireHolder(answer);
+    if (auto line = fw.takeReadAhead(RequireCompany(fw), Code(a[0].bstr()))) {
+        WriteText(answer, *line);
+        return Variant::I4(1);
+    }
+    return GetOrder(fw, a, OrderBoardLine());
 }
 
 Variant GetActivity(CErpFramework& fw, const Args& a, const AnswerLayout& layout)
@@ -265,7 +297,7 @@ void registerBoardMethods(CErpFramework& fw)
 
     // The single reads answer 1, or 0 for an unknown key.
     fw.addMethod(kGetOrderBoardLine, {VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return GetOrder(fw, a, OrderBoardLine()); });
+                 [&fw](const Args& a) { return GetOrderBoardLine(fw, a); });
     fw.addMethod(kGetOrder, {VT_BSTR, VT_DISPATCH}, VT_I4,
                  [&fw](const Args& a) { return GetOrder(fw, a, OrderFullAnswer()); });
     fw.addMethod(kGetActivityBoardLine, {VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,

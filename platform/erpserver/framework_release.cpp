@@ -48,16 +48,25 @@ void BindReleaseFilter(Statement& q, int company, const std::string& centre, std
     q.bind(1, company).bind(2, IsAll(centre)).bind(3, Code(centre)).bind(4, from).bind(5, to);
 }
 
-int CountOf(Statement& q)
+// The number of lines of a release list, worked out at its first page: the
+// pages after it answer the same number. The filter names the list's lines.
+int ReleaseCount(CErpFramework& fw, com::DISPID list, bool firstPage, const std::string& countSql, int company,
+                 const std::string& centre, std::int32_t from, std::int32_t to)
 {
-    q.step();
-    const int n = q.columnInt(0);
-    q.clear();
-    return n;
+    const std::string filter =
+        std::to_string(company) + '\x01' + centre + '\x01' + std::to_string(from) + '\x01' + std::to_string(to);
+    return fw.listCount(list, firstPage, filter, [&] {
+        Statement& q = fw.store()->prepare(countSql);
+        BindReleaseFilter(q, company, centre, from, to);
+        q.step();
+        const int n = q.columnInt(0);
+        q.clear();
+        return n;
+    });
 }
 
-// Answers how many orders the list holds in all; a page of order numbers
-// goes into the answer holder.
+// Answers how many orders the list holds in all (counted at the first
+// page); a page of order numbers goes into the answer holder.
 Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
 {
     const auto& more = a[3].dispatch();
@@ -67,9 +76,8 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[4].bstr();
-    Statement& count = store->prepare("SELECT count(*)" RELEASE_ORDERS);
-    BindReleaseFilter(count, company, centre, a[5].i4(), a[6].i4());
-    const int total = CountOf(count);
+    const int total = ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, "SELECT count(*)" RELEASE_ORDERS, company,
+                                   centre, a[5].i4(), a[6].i4());
     const int pageSize = PageSize();
     Statement& q =
         store->prepare("SELECT o.number" RELEASE_ORDERS " AND (?6 <> 0 OR o.number > ?7) ORDER BY o.number LIMIT ?8");
@@ -91,9 +99,8 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[6].bstr();
-    Statement& count = store->prepare("SELECT count(*)" RELEASE_ACTIVITIES);
-    BindReleaseFilter(count, company, centre, a[7].i4(), a[8].i4());
-    const int total = CountOf(count);
+    const int total = ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, "SELECT count(*)" RELEASE_ACTIVITIES,
+                                   company, centre, a[7].i4(), a[8].i4());
     const int pageSize = PageSize();
     Statement& q = store->prepare("SELECT a.order_number, a.line" RELEASE_ACTIVITIES
                                   " AND (?6 <> 0 OR (a.order_number, a.line) > (?7, ?8))"
@@ -305,19 +312,19 @@ void registerReleaseMethods(CErpFramework& fw)
                  {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
                  VT_I4, [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
     // 116: BSTR order, BSTR engineer, I4 start, I4 finish, I4 overwrite, T reason.
-    fw.addMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(
-                     5, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, a[4].i4() != 0, a[5].dispatch()); }));
+    fw.addWriteMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(
+                          5, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, a[4].i4() != 0, a[5].dispatch()); }));
     // 114: BSTR order, BSTR engineer, I4 start, I4 finish, T reason.
-    fw.addMethod(
+    fw.addWriteMethod(
         kReleaseOrderPlain, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
         RefusingStoreFailures(4, 0, [&fw](const Args& a) { return ReleaseOrder(fw, a, false, a[4].dispatch()); }));
     // 112: BSTR order, BSTR engineer, I4 start, I4 finish, T answer.
-    fw.addMethod(kReleaseEmergencyOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(4, -1, [&fw](const Args& a) { return ReleaseEmergencyOrder(fw, a); }));
+    fw.addWriteMethod(kReleaseEmergencyOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(4, -1, [&fw](const Args& a) { return ReleaseEmergencyOrder(fw, a); }));
     // 2: BSTR order, I4 line, BSTR engineer, I4 start, I4 finish, T reason.
-    fw.addMethod(kReleaseActivity, {VT_BSTR, VT_I4, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(5, 0, [&fw](const Args& a) { return ReleaseActivity(fw, a); }));
+    fw.addWriteMethod(kReleaseActivity, {VT_BSTR, VT_I4, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(5, 0, [&fw](const Args& a) { return ReleaseActivity(fw, a); }));
 }
 
 }  // namespace erpserver

@@ -252,21 +252,21 @@ Variant OrderInterruptProceed(CErpFramework& fw, const Args& a)
 void registerSaveMethods(CErpFramework& fw)
 {
     // 122: BSTR order, I4 start, I4 finish, BSTR engineer, T saved times, T reason.
-    fw.addMethod(kSaveOrder, {VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(5, 0, [&fw](const Args& a) { return SaveOrder(fw, a); }));
+    fw.addWriteMethod(kSaveOrder, {VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(5, 0, [&fw](const Args& a) { return SaveOrder(fw, a); }));
     // 118: BSTR order, BSTR line, I4 start, I4 finish, BSTR new engineer, BSTR
     // previous engineer, T saved times, T reason.
-    fw.addMethod(kSaveActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_BSTR, VT_DISPATCH, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(7, 0, [&fw](const Args& a) { return SaveActivity(fw, a); }));
+    fw.addWriteMethod(kSaveActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_BSTR, VT_BSTR, VT_DISPATCH, VT_DISPATCH},
+                      VT_I4, RefusingStoreFailures(7, 0, [&fw](const Args& a) { return SaveActivity(fw, a); }));
     // 126: BSTR configuration, BSTR activity, I4 number, I4 start, I4 finish, T answer.
-    fw.addMethod(kSavePlannedActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(5, 1, [&fw](const Args& a) { return SavePlannedActivity(fw, a); }));
+    fw.addWriteMethod(kSavePlannedActivity, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(5, 1, [&fw](const Args& a) { return SavePlannedActivity(fw, a); }));
     // 4: BSTR order, BSTR previous engineer, BSTR new engineer, T answer.
-    fw.addMethod(kOrderEngineerQuery, {VT_BSTR, VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(3, 0, [&fw](const Args& a) { return OrderEngineerQuery(fw, a); }));
+    fw.addWriteMethod(kOrderEngineerQuery, {VT_BSTR, VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(3, 0, [&fw](const Args& a) { return OrderEngineerQuery(fw, a); }));
     // 124: BSTR order, T reason.
-    fw.addMethod(kOrderInterruptProceed, {VT_BSTR, VT_DISPATCH}, VT_I4,
-                 RefusingStoreFailures(1, 0, [&fw](const Args& a) { return OrderInterruptProceed(fw, a); }));
+    fw.addWriteMethod(kOrderInterruptProceed, {VT_BSTR, VT_DISPATCH}, VT_I4,
+                      RefusingStoreFailures(1, 0, [&fw](const Args& a) { return OrderInterruptProceed(fw, a); }));
 }
 
 }  // namespace erpserver

@@ -178,29 +178,29 @@ void registerSettingMethods(CErpFramework& fw)
     std::vector<com::VARTYPE> saveParams(48, VT_I4);
     for (std::size_t i : kSaveTexts)
         saveParams[i] = VT_BSTR;
-    fw.addMethod(kSaveUserSetting, saveParams, VT_I4,
-                 RefusingStoreFailures(-1, 0, [&fw](const Args& a) { return SaveUserSetting(fw, a); }));
+    fw.addWriteMethod(kSaveUserSetting, saveParams, VT_I4,
+                      RefusingStoreFailures(-1, 0, [&fw](const Args& a) { return SaveUserSetting(fw, a); }));
 
     // DeleteUserSetting (BSTR code) -> 1 deleted, 0 no such setting.
-    fw.addMethod(kDeleteUserSetting, {VT_BSTR}, VT_I4, RefusingStoreFailures(-1, 0, [&fw](const Args& a) {
-                     const auto company = fw.currentCompany();
-                     if (!company)
-                         return Variant::I4(0);
-                     auto store = fw.store();
-                     Statement& find = store->prepare(
-                         "SELECT 1 FROM user_settings WHERE company = ?1 AND user_id = ?2 AND code = ?3");
-                     find.bind(1, *company).bind(2, fw.userId()).bind(3, Code(a[0].bstr()));
-                     const bool found = find.step();
-                     find.clear();
-                     if (!found)
-                         return Variant::I4(0);
-                     store->prepare("DELETE FROM user_settings WHERE company = ?1 AND user_id = ?2 AND code = ?3")
-                         .bind(1, *company)
-                         .bind(2, fw.userId())
-                         .bind(3, Code(a[0].bstr()))
-                         .run();
-                     return Variant::I4(1);
-                 }));
+    fw.addWriteMethod(kDeleteUserSetting, {VT_BSTR}, VT_I4, RefusingStoreFailures(-1, 0, [&fw](const Args& a) {
+                          const auto company = fw.currentCompany();
+                          if (!company)
+                              return Variant::I4(0);
+                          auto store = fw.store();
+                          Statement& find = store->prepare(
+                              "SELECT 1 FROM user_settings WHERE company = ?1 AND user_id = ?2 AND code = ?3");
+                          find.bind(1, *company).bind(2, fw.userId()).bind(3, Code(a[0].bstr()));
+                          const bool found = find.step();
+                          find.clear();
+                          if (!found)
+                              return Variant::I4(0);
+                          store->prepare("DELETE FROM user_settings WHERE company = ?1 AND user_id = ?2 AND code = ?3")
+                              .bind(1, *company)
+                              .bind(2, fw.userId())
+                              .bind(3, Code(a[0].bstr()))
+                              .run();
+                          return Variant::I4(1);
+                      }));
 }
 
 }  // namespace erpserver

@@ -1,9 +1,11 @@
 #include "store.h"
 
+#include "deadlinetimer.h"
 #include "migrations.h"
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -47,6 +49,21 @@ void CreatePrivately(const std::string& path)
     }
     ::fchmod(fd, 0600);
     ::close(fd);
+}
+
+// The commits of every store of this process, counted after each has taken
+// place: a shared read begun before the count moved on is outdated.
+std::atomic<std::uint64_t> g_commits{0};
+
+// SQLite calls this after each commit in write-ahead logging, with the
+// write lock given up. It stands in for SQLite's own hook, which checkpoints
+// the log once it holds 1,000 pages.
+int AfterCommit(void*, sqlite3* db, const char* name, int pages)
+{
+    g_commits.fetch_add(1, std::memory_order_release);
+    if (pages >= 1000)
+        sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
 }
 
 StoreError::Cause CauseOf(int code)
@@ -188,6 +205,11 @@ void Statement::clear()
     sqlite3_clear_bindings(m_stmt);
 }
 
+bool Statement::readOnly() const
+{
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
 // ---------------------------------------------------------------------------
 
 Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path(path)
@@ -216,6 +238,7 @@ Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path
         // costs fewer file-system calls. Where the file system cannot do it
         // the database stays in its journal mode.
         sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        startSharing();
     } catch (...) {
         m_statements.clear();
         sqlite3_close(m_db);
@@ -225,6 +248,10 @@ Store::Store(const std::string& path, OpenMode mode, int targetVersion) : m_path
 
 Store::~Store()
 {
+    m_timer.reset();
+    endSharedReadHeld();
+    m_beginRead.reset();
+    m_endRead.reset();
     m_statements.clear();
     sqlite3_close(m_db);
 }
@@ -236,16 +263,21 @@ int Store::LatestVersion()
 
 Statement& Store::prepare(const std::string& sql)
 {
+    if (m_callDepth == 0)
+        endSharedRead();
     auto& slot = m_statements[sql];
     if (!slot)
         slot = std::make_unique<Statement>(m_db, sql);
     else
         slot->clear();
+    if (!slot->readOnly())
+        endSharedRead();
     return *slot;
 }
 
 void Store::exec(const std::string& sql)
 {
+    endSharedRead();
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string reason = message ? message : sqlite3_errmsg(m_db);
@@ -266,7 +298,7 @@ void Store::requireWritable()
 void Store::begin()
 {
     // The outermost level is a write transaction; nested levels are
-    // savepoints inside it.
+    // savepoints inside it. (exec ends a shared read first.)
     if (m_transactionDepth == 0)
         exec("BEGIN IMMEDIATE");
     else
@@ -298,6 +330,106 @@ void Store::rollback()
         sqlite3_exec(m_db, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_db, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Shared reads
+
+Store::Call::Call(Store& store, Kind kind) : m_store(store), m_lock(store.m_connection)
+{
+    if (++m_store.m_callDepth == 1 && kind == Kind::Reads)
+        m_store.renewSharedRead();
+    else if (kind == Kind::Writes)
+        m_store.endSharedReadHeld();
+}
+
+Store::Call::~Call()
+{
+    --m_store.m_callDepth;
+}
+
+void Store::setSharedReads(std::chrono::milliseconds bound, std::function<Clock::time_point()> now)
+{
+    // The timer reads the clock: it goes while the clock is changed.
+    endSharedRead();
+    m_timer.reset();
+    m_bound = bound;
+    m_now = std::move(now);
+}
+
+void Store::startSharing()
+{
+    Statement mode(m_db, "PRAGMA journal_mode");
+    m_sharing = mode.step() && mode.columnText(0) == "wal";
+    mode.clear();
+    if (!m_sharing)
+        return;
+    sqlite3_wal_hook(m_db, AfterCommit, nullptr);
+    m_beginRead = std::make_unique<Statement>(m_db, "BEGIN");
+    m_endRead = std::make_unique<Statement>(m_db, "COMMIT");
+}
+
+void Store::renewSharedRead()
+{
+    if (!m_sharing || m_transactionDepth != 0)
+        return;
+    const Clock::time_point now = m_now();
+    const std::uint64_t commits = g_commits.load(std::memory_order_acquire);
+    if (m_readOpen) {
+        // SQLite ends a transaction itself after some errors.
+        if (now - m_readStarted < m_bound && commits == m_readWrites && sqlite3_get_autocommit(m_db) == 0)
+            return;
+        endSharedReadHeld();
+    }
+    if (!m_timer)
+        m_timer = std::make_unique<DeadlineTimer>(m_now, [this] { endExpiredSharedRead(); });
+    // BEGIN takes no lock yet: the first read of the call does. Its age is
+    // counted from here, which is never later.
+    try {
+        m_beginRead->clear();
+        m_beginRead->run();
+    } catch (const StoreError&) {
+        return;  // the call reads without sharing
+    }
+    m_readOpen = true;
+    ++m_readSerial;
+    m_readStarted = now;
+    m_readWrites = commits;
+    m_timer->arm(now + m_bound);
+}
+
+void Store::endSharedRead()
+{
+    // Without the timer no other thread reaches the connection.
+    if (!m_timer)
+        return;
+    const std::lock_guard lock(m_connection);
+    endSharedReadHeld();
+}
+
+void Store::endSharedReadHeld()
+{
+    if (!m_readOpen)
+        return;
+    m_readOpen = false;
+    if (sqlite3_get_autocommit(m_db) != 0)
+        return;
+    // A read commits without writing; statements still running keep their
+    // rows until they are reset.
+    try {
+        m_endRead->clear();
+        m_endRead->run();
+    } catch (const StoreError&) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void Store::endExpiredSharedRead()
+{
+    // A read begun since the timer came due has armed it again.
+    const std::lock_guard lock(m_connection);
+    if (m_readOpen && m_now() - m_readStarted >= m_bound)
+        endSharedReadHeld();
 }
 
 int Store::readVersion()

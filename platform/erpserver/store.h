@@ -1,10 +1,14 @@
 // The ERP server's SQLite store: one connection, a cache of prepared
-// statements, a transaction helper and the numbered schema migrations.
+// statements, a transaction helper, the numbered schema migrations and the
+// read transaction that consecutive calls of the framework share.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,6 +81,9 @@ public:
     // Ready for the next use: reset and without bindings.
     void clear();
 
+    // False for a statement that may change the database.
+    bool readOnly() const;
+
 private:
     [[noreturn]] void fail(const char* what) const;
 
@@ -84,10 +91,41 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+class DeadlineTimer;
+
+// Shared reads: the calls of the framework are short and come in long runs
+// (a board row is one list call and a detail call per item), and starting
+// and ending a read transaction for each call costs file locks and a file
+// check each time. So consecutive calls (each holding a Store::Call) share
+// one read transaction, under three rules:
+//   - it is never older than the bound (kSharedReadBound, 20 ms): the first
+//     call after that begins a new one, and the store's timer thread ends
+//     it when no call comes, so an idle connection holds no read and never
+//     holds off a checkpoint for longer than the bound;
+//   - a call that writes (Call::Kind::Writes) ends it before it runs, so
+//     that all the call reads is the store as it is now; and any write of
+//     this connection (a transaction, or a statement that may change the
+//     database) ends it first, so the next read sees the write;
+//   - a write by any other store of this process ends it at the next call.
+// A write by another program is thus seen at the latest by the first call
+// once the bound has passed. Only a database in write-ahead logging shares
+// reads (in other journal modes a read would hold writers off).
+//
+// Threads: the store belongs to one thread. Its timer thread touches the
+// connection only to end a shared read, with the connection held; a Call
+// holds it for its whole call, and outside calls prepare(), exec() and
+// transaction() end a shared read first, so that none is open while
+// statements run outside a call.
 class Store {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
     static constexpr int kLatestVersion = -1;
+    // How old a shared read may grow. The calls of a Reload take a few
+    // microseconds each, so within 20 ms thousands of them share one read;
+    // and 20 ms is less than a planner can notice, so no planner reads the
+    // store older than that and no checkpoint is held off for longer.
+    static constexpr std::chrono::milliseconds kSharedReadBound{20};
+    using Clock = std::chrono::steady_clock;
 
     // Opens the database and migrates it up to `targetVersion` (the newest by
     // default). A database newer than this program is refused. A database
@@ -109,6 +147,32 @@ public:
     // A cached statement for `sql`, reset and without bindings. Use it before
     // asking for the same statement again.
     Statement& prepare(const std::string& sql);
+
+    // Holds the store for one call of the framework: the reads made during
+    // the call may share the read transaction that the calls before it
+    // began (see above).
+    class Call {
+    public:
+        // A call that writes reads nothing from a shared read.
+        enum class Kind { Reads, Writes };
+        Call(Store& store, Kind kind);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        Store& m_store;
+        std::unique_lock<std::recursive_mutex> m_lock;
+    };
+
+    // Names the shared read open now (a new number for each), 0 when none
+    // is: what a call read in one shared read, a later call in the same
+    // one would read again. Inside a call.
+    std::uint64_t sharedRead() const { return m_readOpen ? m_readSerial : 0; }
+
+    // The bound of a shared read and the clock it is measured by (the
+    // clock is called from the timer thread too). For tests.
+    void setSharedReads(std::chrono::milliseconds bound, std::function<Clock::time_point()> now);
 
     // Runs statements without parameters (schema changes).
     void exec(const std::string& sql);
@@ -145,6 +209,16 @@ private:
     void rollback();
     int readVersion();
     void migrate(int targetVersion);
+    void startSharing();
+    // At the start of a call: keeps a shared read that is still good, or
+    // begins a new one. Connection held.
+    void renewSharedRead();
+    // Ends the shared read, if one is open.
+    void endSharedRead();
+    // Ends it with the connection held.
+    void endSharedReadHeld();
+    // The timer's expiry: ends the shared read once the bound has passed.
+    void endExpiredSharedRead();
 
     std::string m_path;
     sqlite3* m_db = nullptr;
@@ -152,6 +226,21 @@ private:
     int m_versionWhenOpened = 0;
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
     int m_transactionDepth = 0;
+
+    // Shared reads. Everything below is the connection's: guarded by
+    // m_connection once the timer exists.
+    bool m_sharing = false;  // the journal mode allows shared reads
+    std::chrono::milliseconds m_bound = kSharedReadBound;
+    std::function<Clock::time_point()> m_now = [] { return Clock::now(); };
+    std::recursive_mutex m_connection;
+    int m_callDepth = 0;  // Calls on the store's thread; only that thread reads it
+    bool m_readOpen = false;
+    std::uint64_t m_readSerial = 0;
+    Clock::time_point m_readStarted;
+    std::uint64_t m_readWrites = 0;  // the process's write count when it began
+    std::unique_ptr<Statement> m_beginRead;
+    std::unique_ptr<Statement> m_endRead;
+    std::unique_ptr<DeadlineTimer> m_timer;  // made at the first shared read; goes first
 };
 
 }  // namespace erpserver

@@ -54,6 +54,56 @@ bool Readable(const QString& elided)
 // this bounds the work of one tier.
 constexpr int kMaxCells = 20000;
 
+// Each marker kind: its colour, and its outline on the grid of the
+// Legend's symbols (1 to 9 across and down), so that the board and the
+// Legend show the same shapes.
+struct MarkerShape {
+    int style;
+    QRgb color;
+    int count;
+    double points[6][2];
+};
+
+const MarkerShape kMarkerShapes[] = {
+    // appointment start: points left, out of the block's start
+    {MarkerLeftPointing, 0x005AFF, 3, {{1, 5}, {8, 1}, {8, 9}}},
+    // appointment end: points right, out of the block's end
+    {MarkerRightPointing, 0x00AA96, 3, {{8, 5}, {1, 1}, {1, 9}}},
+    // blocked: notched at top and bottom
+    {MarkerBlocked, 0xB40000, 6, {{2, 1}, {5, 3.5}, {8, 1}, {8, 9}, {5, 6.5}, {2, 9}}},
+    // interrupted: an upward triangle
+    {MarkerInterrupted, 0xFF9900, 3, {{5, 1}, {9, 8}, {1, 8}}},
+    // interrupted with an appointment: an upward pointed marker
+    {MarkerInterruptedAppointment, 0xC800C8, 5, {{5, 1}, {8, 4}, {8, 9}, {2, 9}, {2, 4}}},
+};
+
+const MarkerShape* MarkerShapeOf(int style)
+{
+    for (const MarkerShape& s : kMarkerShapes) {
+        if (s.style == style)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool IsMarker(int style)
+{
+    return MarkerShapeOf(style) != nullptr;
+}
+
+QFont KeyFont()
+{
+    return PixelFont("Arial", 75, false, false);
+}
+
+// The row's font, no taller than its line leaves room for.
+QFont RowFont(const Row& row, double lineHeight)
+{
+    QFont font = PixelFont(row.fontName, row.fontSize, row.bold, row.italic);
+    font.setPixelSize(std::min(font.pixelSize(), static_cast<int>(lineHeight) - 2));
+    return font;
+}
+
 }  // namespace
 
 QString ToQString(const std::string& s)
@@ -85,12 +135,47 @@ double CellWidthOf(int unit)
     }
 }
 
-// Label texts of one tier cell, longest first; the painter takes the first
-// that fits. Format 0 asks for the compact forms, any other for the full.
-QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc)
+QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc, bool withYear)
 {
     const QDate d = ToQDate(start);
     const bool full = format != 0;
+    if (withYear) {
+        switch (unit) {
+        case UnitYear: return {QString::number(d.year())};
+        case UnitQuarter: {
+            const QString q = QStringLiteral("Q%1 ").arg((d.month() - 1) / 3 + 1);
+            return {q + QString::number(d.year()), q + loc.toString(d, QStringLiteral("yy"))};
+        }
+        case UnitMonth:
+            return {loc.toString(d, QStringLiteral("MMMM yyyy")), loc.toString(d, QStringLiteral("MMM yyyy")),
+                    loc.toString(d, QStringLiteral("MMM yy")), loc.toString(d, QStringLiteral("M/yy"))};
+        case UnitWeek: {
+            int weekYear = 0;
+            const int week = d.addDays(3).weekNumber(&weekYear);
+            const QDate last = d.addDays(6);
+            const QString w = QString::number(week);
+            const QString range = d.year() == last.year()
+                                      ? loc.toString(d, QStringLiteral("d MMM")) + QStringLiteral(" \u2013 ") +
+                                            loc.toString(last, QStringLiteral("d MMM yyyy"))
+                                      : loc.toString(d, QStringLiteral("d MMM yyyy")) + QStringLiteral(" \u2013 ") +
+                                            loc.toString(last, QStringLiteral("d MMM yyyy"));
+            const QString y = QString::number(weekYear);
+            return {QStringLiteral("Week ") + w + QStringLiteral(", ") + range,
+                    QStringLiteral("Week ") + w + QStringLiteral(", ") + y, QStringLiteral("W") + w + ' ' + y,
+                    QStringLiteral("W") + w + QStringLiteral("/") + y.right(2)};
+        }
+        case UnitHour: {
+            const Civil c = CivilFromSeconds(start);
+            return {loc.toString(d, QStringLiteral("d MMM yyyy")) + ' ' +
+                        loc.toString(QTime(c.hour, 0), QLocale::ShortFormat),
+                    loc.toString(d, QLocale::ShortFormat)};
+        }
+        case UnitDay:
+        default:
+            return {loc.toString(d, QLocale::LongFormat), loc.toString(d, QStringLiteral("ddd d MMM yyyy")),
+                    loc.toString(d, QStringLiteral("d MMM yyyy")), loc.toString(d, QLocale::ShortFormat)};
+        }
+    }
     switch (unit) {
     case UnitYear: return {QString::number(d.year())};
     case UnitQuarter: {
@@ -247,6 +332,11 @@ void Renderer::paintBarArea(QPainter& p)
         });
         for (int k : order)
             drawBlock(p, k, blockRect(k), m_m.isMarked(k));
+        // Markers over every block of the row, so that no neighbour hides them.
+        for (int k : order) {
+            if (!m_m.isMarked(k))
+                drawMarkers(p, m_m.barOf(m_m.block(k)), blockRect(k));
+        }
     }
 
     // The current time.
@@ -308,8 +398,8 @@ void Renderer::drawBlock(QPainter& p, int k, const QRectF& r, bool ghost)
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    const double startW = drawMarker(p, bar.start, r, true);
-    const double endW = drawMarker(p, bar.end, r, false);
+    double startW = 0, endW = 0;
+    markersInside(bar, r, startW, endW);
     QColor text = bar.labelColor != 0 ? Qc(bar.labelColor) : (Luminance(color) < 130 ? Qt::white : Qt::black);
     drawLabel(p, k, b, bar, r.adjusted(startW, 0, -endW, 0), text);
     if (m_f.screen && k == m_w.m_selectedBlock) {
@@ -365,39 +455,61 @@ void Renderer::drawLabel(QPainter& p, int k, const Block& b, const Bar& bar, con
     p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }
 
-double Renderer::drawMarker(QPainter& p, const Marker& m, const QRectF& r, bool atStart)
+double Renderer::markerSize(const Marker& m, const QRectF& r)
 {
-    if (m.style != MarkerInterruptedAppointment && m.style != MarkerBlocked && m.style != MarkerInterrupted &&
-        m.style != MarkerRightPointing && m.style != MarkerLeftPointing)
-        return 0;
-    const double s =
-        std::clamp(std::round(r.height() * std::clamp(m.sizePercent, 10, 200) / 100.0), 5.0, r.height() + 2);
-    if (r.width() < s + 2)
-        return 0;
-    const double x = atStart ? r.left() + 1 : r.right() - s - 1;
-    const double y = r.center().y() - s / 2;
-    QPolygonF poly;
-    switch (m.style) {
-    case MarkerLeftPointing: poly << QPointF(x, y + s / 2) << QPointF(x + s, y) << QPointF(x + s, y + s); break;
-    case MarkerRightPointing: poly << QPointF(x + s, y + s / 2) << QPointF(x, y) << QPointF(x, y + s); break;
-    case MarkerInterrupted: poly << QPointF(x, y + s) << QPointF(x + s / 2, y) << QPointF(x + s, y + s); break;
-    case MarkerInterruptedAppointment:
-        poly << QPointF(x, y + s) << QPointF(x, y + s * 0.45) << QPointF(x + s / 2, y) << QPointF(x + s, y + s * 0.45)
-             << QPointF(x + s, y + s);
-        break;
-    case MarkerBlocked:
-        poly << QPointF(x, y) << QPointF(x + s / 2, y + s * 0.3) << QPointF(x + s, y) << QPointF(x + s, y + s)
-             << QPointF(x + s / 2, y + s * 0.7) << QPointF(x, y + s);
-        break;
-    default: break;
+    return std::clamp(std::round(r.height() * std::clamp(m.sizePercent, 10, 200) / 100.0), 9.0, r.height() + 4);
+}
+
+bool Renderer::markersInside(const Bar& bar, const QRectF& r, double& startW, double& endW)
+{
+    startW = IsMarker(bar.start.style) ? markerSize(bar.start, r) + 2 : 0;
+    endW = IsMarker(bar.end.style) ? markerSize(bar.end, r) + 2 : 0;
+    if (r.width() >= startW + endW)
+        return true;
+    startW = endW = 0;
+    return false;
+}
+
+void Renderer::drawMarkers(QPainter& p, const Bar& bar, const QRectF& r)
+{
+    double startW = 0, endW = 0;
+    const bool inside = markersInside(bar, r, startW, endW);
+    for (const bool atStart : {true, false}) {
+        const Marker& m = atStart ? bar.start : bar.end;
+        if (!IsMarker(m.style))
+            continue;
+        // Inside the block's ends when both fit, else just outside them:
+        // a marker is never left out.
+        const double s = markerSize(m, r);
+        double x = 0;
+        if (inside)
+            x = atStart ? r.left() + 1 : r.right() - s - 1;
+        else
+            x = atStart ? r.left() - s : r.right();
+        drawMarker(p, m, QRectF(x, r.center().y() - s / 2, s, s));
     }
+}
+
+void Renderer::drawMarker(QPainter& p, const Marker& m, const QRectF& box)
+{
+    const MarkerShape* shape = MarkerShapeOf(m.style);
+    if (shape == nullptr)
+        return;
+    // The legend's shape, scaled to the box, in the kind's own colour,
+    // outlined dark on a white halo so that it stands out on any bar.
+    QPolygonF poly;
+    for (int i = 0; i < shape->count; ++i)
+        poly << QPointF(box.left() + (shape->points[i][0] - 1) / 8.0 * box.width(),
+                        box.top() + (shape->points[i][1] - 1) / 8.0 * box.height());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolygon(poly);
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.setBrush(Qc(m.color));
+    p.setBrush(QColor(shape->color));
     p.drawPolygon(poly);
     p.restore();
-    return s + 2;
 }
 
 void Renderer::paintDrag(QPainter& p)
@@ -431,6 +543,13 @@ void Renderer::paintDrag(QPainter& p)
         p.setFont(f);
         const QFontMetricsF fm(f);
         QRectF box(to.left(), to.bottom() + 3, fm.horizontalAdvance(tip) + 10, fm.height() + 4);
+        // The times stay readable at the edges, where a held block scrolls.
+        if (box.right() > m_f.right - 2)
+            box.moveRight(m_f.right - 2);
+        if (box.left() < m_f.barLeft + 2)
+            box.moveLeft(m_f.barLeft + 2);
+        if (box.bottom() > m_f.rowsBottom - 2)
+            box.moveBottom(to.top() - 3);
         p.fillRect(box, QColor(0xFF, 0xFF, 0xE1));
         p.setPen(QColor(0x60, 0x60, 0x60));
         p.drawRect(box);
@@ -447,7 +566,7 @@ void Renderer::paintResourceColumn(QPainter& p)
     p.save();
     p.setClipRect(col);
     p.fillRect(col, QColor(0xF4, 0xF4, 0xF4));
-    const QFont keyFont = PixelFont("Arial", 75, false, false);
+    const QFont keyFont = KeyFont();
     for (int r = m_f.firstRow; r < m_f.endRow; ++r) {
         const Row& row = m_m.row(r);
         const double y = m_f.yOrigin + m_w.m_layout.rowTop[r];
@@ -459,8 +578,7 @@ void Renderer::paintResourceColumn(QPainter& p)
         const double lineH = std::min<double>(row.lineHeight, h);
         if (lineH < 8)
             continue;
-        QFont font = PixelFont(row.fontName, row.fontSize, row.bold, row.italic);
-        font.setPixelSize(std::min(font.pixelSize(), static_cast<int>(lineH) - 2));
+        const QFont font = RowFont(row, lineH);
         const QRectF text(6, y, m_f.barLeft - 12, lineH);
         if (m_f.screen) {
             SchedWidget::CachedText& c = m_w.m_rowTexts[r];
@@ -506,6 +624,33 @@ void Renderer::paintResourceColumn(QPainter& p)
     p.setPen(QColor(0xA8, 0xA8, 0xA8));
     p.drawLine(QLineF(m_f.barLeft - 0.5, col.top(), m_f.barLeft - 0.5, col.bottom()));
     p.restore();
+}
+
+double Renderer::headingWidth(int r) const
+{
+    const Row& row = m_m.row(r);
+    const auto& top = m_w.m_layout.rowTop;
+    const double lineH = std::min<double>(row.lineHeight, top[r + 1] - top[r]);
+    if (lineH < 8)
+        return 0;
+    const QString name = ToQString(row.name);
+    const QString key = ToQString(row.key);
+    double w = m_w.metricsOf(RowFont(row, lineH)).width(name);
+    if (!key.isEmpty() && key != name)
+        w += m_w.metricsOf(KeyFont()).width(key) + 8;
+    // The text's room is the cell less 6 pixels each side (and one kept for
+    // kerning).
+    return std::ceil(w) + 13;
+}
+
+double Renderer::cornerWidth() const
+{
+    QuickMetrics& fm = m_w.metricsOf(PixelFont("Arial", 90, true, false));
+    double w = 0;
+    for (const QString& line : ToQString(m_m.columnHeading(1)).split('\n'))
+        w = std::max(w, fm.width(line));
+    // Inset 6 on the left, the lane switch and its margin on the right.
+    return std::ceil(w) + 33;
 }
 
 void Renderer::layoutRowTexts(const Row& row, const QFont& font, const QFont& keyFont, double room, QString& name,
@@ -586,6 +731,7 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
     const QFontMetricsF fm(font);
     p.setFont(font);
     const QLocale loc;
+    const bool withYear = isUpper && m_m.scale().lower.unit != UnitYear;
     struct Cell {
         double x1, x2;
         QStringList labels;
@@ -597,7 +743,8 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
         const LocalSeconds next = NextUnit(c, tier.unit);
         const double x1 = m_f.x(c), x2 = m_f.x(next);
         if (x2 - x1 >= 3)
-            cells.push_back({x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc) : QStringList()});
+            cells.push_back(
+                {x1, x2, x2 - x1 > 16 ? TierLabels(c, tier.unit, tier.format, loc, withYear) : QStringList()});
         c = next;
     }
     // One form for the whole tier: the longest that every whole cell has room for.
@@ -618,7 +765,8 @@ void Renderer::paintTier(QPainter& p, const Tier& tier, const QRectF& band, bool
     for (const Cell& c : cells) {
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         const double lx = std::floor(c.x1) + 0.5;
-        p.drawLine(QLineF(lx, band.top() + (isUpper ? 0 : 3), lx, band.bottom()));
+        if (lx >= band.left())  // a cell that began before the band has its line out of sight
+            p.drawLine(QLineF(lx, band.top() + (isUpper ? 0 : 3), lx, band.bottom()));
         if (level >= c.labels.size())
             continue;
         // The label stays in sight while its cell scrolls out to the left.

@@ -72,6 +72,10 @@ public:
     Renderer(const SchedWidget& w, const Frame& f);
     QRectF blockRect(int k) const;
     void paint(QPainter& p);
+    // The resource column's width that shows row r's heading whole, its key
+    // beside it; and the width that shows the corner's heading whole.
+    double headingWidth(int r) const;
+    double cornerWidth() const;
 
 private:
     void paintBarArea(QPainter& p);
@@ -80,8 +84,13 @@ private:
     void drawBlock(QPainter& p, int k, const QRectF& r, bool ghost);
     void drawLabel(QPainter& p, int k, const Block& b, const Bar& bar, const QRectF& r, const QColor& color);
 
-    // Draws a marker inside the block at its start or end; returns the width it takes.
-    double drawMarker(QPainter& p, const Marker& m, const QRectF& r, bool atStart);
+    // The side of a marker's square on block r.
+    static double markerSize(const Marker& m, const QRectF& r);
+    // True when the bar's markers fit inside r; the room each then takes.
+    static bool markersInside(const Bar& bar, const QRectF& r, double& startW, double& endW);
+    // The bar's markers at the ends of block r, inside when they fit, else outside.
+    void drawMarkers(QPainter& p, const Bar& bar, const QRectF& r);
+    void drawMarker(QPainter& p, const Marker& m, const QRectF& box);
     void paintDrag(QPainter& p);
     void paintResourceColumn(QPainter& p);
 
@@ -115,6 +124,8 @@ double CellWidthOf(int unit);
 
 // Label texts of one tier cell, longest first; the painter takes the first
 // that fits. Format 0 asks for the compact forms, any other for the full.
-QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc);
+// With `withYear` every form names the year (the upper tier above a lower
+// tier that does not).
+QStringList TierLabels(LocalSeconds start, int unit, int format, const QLocale& loc, bool withYear = false);
 
 }  // namespace sched

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -40,6 +41,13 @@ SchedWidget::Clock& TheClock()
     return clock;
 }
 
+// A time of the board as the planner's locale writes it, to the minute.
+QString WhenText(LocalSeconds t, const QLocale& loc)
+{
+    const Civil c = CivilFromSeconds(t);
+    return loc.toString(ToQDate(t), QLocale::ShortFormat) + ' ' + QString::asprintf("%02d:%02d", c.hour, c.minute);
+}
+
 }  // namespace
 
 SchedWidget::SchedWidget(QWidget* parent) : QAbstractScrollArea(parent)
@@ -57,6 +65,9 @@ SchedWidget::SchedWidget(QWidget* parent) : QAbstractScrollArea(parent)
     m_model.setScaleEnd(today + 28 * kDay);
     m_model.setListener([this](int changes) { modelChanged(changes); });
     m_dispatch = com::MakeObject<SchedDispatch>(&m_model, this);
+    m_edgeTimer = new QTimer(this);
+    m_edgeTimer->setInterval(30);
+    connect(m_edgeTimer, &QTimer::timeout, this, [this] { edgeScrollStep(); });
 }
 
 QuickMetrics& SchedWidget::metricsOf(const QFont& font) const
@@ -127,13 +138,15 @@ void SchedWidget::ensureLayout() const
         return;
     m_layoutDirty = false;
     Layout& l = m_layout;
-    // A change of scale keeps the time in the middle of the bar area where
-    // it was, as a zoom would; the scroll position alone would land on
-    // quite another day.
+    // A change of scale or range keeps the time in the middle of the bar
+    // area where the planner left it, as a zoom would; the scroll position
+    // alone would land on quite another day. The time is the planner's, not
+    // the middle of whatever the scroll bar was held to: a scale that shows
+    // the whole range and back finds the same day again.
     const int barWidth = barAreaWidth();
     const double oldPps = l.pps;
-    const double middleSeconds = oldPps > 0 ? (horizontalScrollBar()->value() + barWidth / 2.0) / oldPps : 0;
-    const bool sameStart = l.start == m_model.rangeStart();
+    const LocalSeconds oldStart = l.start;
+    const LocalSeconds middle = middleTime();
     l.start = m_model.rangeStart();
     l.pps = cellWidth() / NominalUnitSeconds(m_model.scale().lower.unit);
     l.contentWidth = static_cast<double>(m_model.rangeEnd() - m_model.rangeStart()) * l.pps;
@@ -151,10 +164,22 @@ void SchedWidget::ensureLayout() const
     const std::string& heading = m_model.columnHeading(1);
     const int lines = 1 + static_cast<int>(std::count(heading.begin(), heading.end(), '\n'));
     l.headerHeight = std::max(2 * kTierHeight, lines * 15 + 8);
+    ++m_adjusting;
     updateScrollBars();
-    if (oldPps > 0 && sameStart && l.pps != oldPps)
-        horizontalScrollBar()->setValue(
-            static_cast<int>(std::clamp(middleSeconds * l.pps - barWidth / 2.0, 0.0, double(kMaxContentExtent))));
+    // A new range keeps the planner's time only, and only when it holds it;
+    // otherwise the scroll position stays.
+    const bool keepMiddle = middle >= l.start && middle <= m_model.rangeEnd();
+    if (oldPps > 0 && (l.pps != oldPps || (l.start != oldStart && m_hasAnchor)) && keepMiddle)
+        horizontalScrollBar()->setValue(static_cast<int>(std::clamp(
+            static_cast<double>(middle - l.start) * l.pps - barWidth / 2.0, 0.0, double(kMaxContentExtent))));
+    // The rows the planner scrolled to come back once the board holds them
+    // again (a Reload empties it and fills it anew).
+    QScrollBar* v = verticalScrollBar();
+    if (m_rowsAnchor >= 0 && v->value() != m_rowsAnchor && m_rowsAnchor <= v->maximum())
+        v->setValue(m_rowsAnchor);
+    --m_adjusting;
+    if (!keepMiddle)
+        m_hasAnchor = false;
 
     const TimeScale& ts = m_model.scale();
     if (ts.hasCurrent && (!m_seenHasCurrent || ts.current != m_seenCurrent)) {
@@ -162,16 +187,27 @@ void SchedWidget::ensureLayout() const
         self->m_seenHasCurrent = true;
         self->m_seenCurrent = ts.current;
         const double x = xOfTime(ts.current);
-        if (x < kResourceWidth || x >= viewport()->width())
+        if (x < m_resourceWidth || x >= viewport()->width())
             self->scrollToTime(ts.current);
     } else if (!ts.hasCurrent) {
         const_cast<SchedWidget*>(this)->m_seenHasCurrent = false;
     }
 }
 
+LocalSeconds SchedWidget::middleTime() const
+{
+    return m_hasAnchor || m_layout.pps <= 0 ? m_anchor : scrolledMiddle();
+}
+
+LocalSeconds SchedWidget::scrolledMiddle() const
+{
+    return m_layout.start +
+           static_cast<LocalSeconds>((horizontalScrollBar()->value() + barAreaWidth() / 2.0) / m_layout.pps);
+}
+
 int SchedWidget::barAreaWidth() const
 {
-    return std::max(1, viewport()->width() - kResourceWidth);
+    return std::max(1, viewport()->width() - m_resourceWidth);
 }
 
 void SchedWidget::updateScrollBars() const
@@ -192,7 +228,7 @@ void SchedWidget::updateScrollBars() const
 double SchedWidget::xOfTime(LocalSeconds t) const
 {
     ensureLayout();
-    return kResourceWidth - horizontalScrollBar()->value() +
+    return m_resourceWidth - horizontalScrollBar()->value() +
            static_cast<double>(t - m_model.rangeStart()) * m_layout.pps;
 }
 
@@ -200,7 +236,7 @@ LocalSeconds SchedWidget::timeAtX(double x) const
 {
     ensureLayout();
     return m_model.rangeStart() +
-           static_cast<LocalSeconds>(std::floor((x - kResourceWidth + horizontalScrollBar()->value()) / m_layout.pps));
+           static_cast<LocalSeconds>(std::floor((x - m_resourceWidth + horizontalScrollBar()->value()) / m_layout.pps));
 }
 
 int SchedWidget::rowAtY(int y) const
@@ -225,13 +261,13 @@ int SchedWidget::hitTestRow(int x, int y) const
 
 int SchedWidget::hitTestBlock(int x, int y) const
 {
-    if (x < kResourceWidth || x >= viewport()->width())
+    if (x < m_resourceWidth || x >= viewport()->width())
         return -1;
     const int r = hitTestRow(x, y);
     if (r < 0)
         return -1;
     Frame f;
-    f.originX = kResourceWidth - horizontalScrollBar()->value();
+    f.originX = m_resourceWidth - horizontalScrollBar()->value();
     f.origin = m_model.rangeStart();
     f.pps = m_layout.pps;
     f.yOrigin = m_layout.headerHeight - verticalScrollBar()->value();
@@ -256,7 +292,7 @@ QRectF SchedWidget::blockRect(int block) const
     if (!m_model.validBlock(block) || !m_model.validRow(m_model.block(block).row))
         return {};
     Frame f;
-    f.originX = kResourceWidth - horizontalScrollBar()->value();
+    f.originX = m_resourceWidth - horizontalScrollBar()->value();
     f.origin = m_model.rangeStart();
     f.pps = m_layout.pps;
     f.yOrigin = m_layout.headerHeight - verticalScrollBar()->value();
@@ -269,7 +305,39 @@ QRectF SchedWidget::rowRect(int row) const
     if (!m_model.validRow(row))
         return {};
     const double y = m_layout.headerHeight - verticalScrollBar()->value() + m_layout.rowTop[row];
-    return QRectF(0, y, kResourceWidth, m_layout.rowTop[row + 1] - m_layout.rowTop[row]);
+    return QRectF(0, y, m_resourceWidth, m_layout.rowTop[row + 1] - m_layout.rowTop[row]);
+}
+
+void SchedWidget::scrollToCurrentTime()
+{
+    const TimeScale& ts = m_model.scale();
+    scrollToTime(ts.hasCurrent ? ts.current : FromQDateTime(TheClock()()));
+}
+
+void SchedWidget::setResourceWidth(int width)
+{
+    width = std::clamp(width, kMinResourceWidth, std::max(kMinResourceWidth, viewport()->width() - 80));
+    if (width == m_resourceWidth)
+        return;
+    // The time at the bar area's left edge stays where it is.
+    ++m_adjusting;
+    m_resourceWidth = width;
+    ensureLayout();
+    updateScrollBars();
+    --m_adjusting;
+    if (m_hasAnchor)
+        m_anchor = scrolledMiddle();
+    viewport()->update();
+}
+
+void SchedWidget::fitResourceWidth()
+{
+    ensureLayout();
+    const Renderer measure(*this, Frame());
+    double width = std::max<double>(kMinResourceWidth, measure.cornerWidth());
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        width = std::max(width, measure.headingWidth(r));
+    setResourceWidth(static_cast<int>(std::min(width, double(kMaxContentExtent))));
 }
 
 void SchedWidget::scrollToRow(int row)
@@ -290,7 +358,7 @@ void SchedWidget::scrollToTime(LocalSeconds t)
 QRect SchedWidget::switchRect() const
 {
     const int hh = headerHeight();
-    return QRect(kResourceWidth - 24, hh - 22, 18, 17);
+    return QRect(m_resourceWidth - 24, hh - 22, 18, 17);
 }
 
 // --- painting ----------------------------------------------------------------
@@ -305,10 +373,10 @@ void SchedWidget::paintEvent(QPaintEvent*)
     ensureLayout();
     QPainter p(viewport());
     Frame f;
-    f.originX = kResourceWidth - horizontalScrollBar()->value();
+    f.originX = m_resourceWidth - horizontalScrollBar()->value();
     f.origin = m_model.rangeStart();
     f.pps = m_layout.pps;
-    f.barLeft = kResourceWidth;
+    f.barLeft = m_resourceWidth;
     f.right = viewport()->width();
     f.headerTop = 0;
     f.headerHeight = m_layout.headerHeight;
@@ -328,13 +396,23 @@ void SchedWidget::paintEvent(QPaintEvent*)
 
 void SchedWidget::resizeEvent(QResizeEvent* e)
 {
+    ++m_adjusting;
     QAbstractScrollArea::resizeEvent(e);
     ensureLayout();
     updateScrollBars();
+    --m_adjusting;
+    if (m_hasAnchor && m_layout.pps > 0)
+        m_anchor = scrolledMiddle();
 }
 
-void SchedWidget::scrollContentsBy(int, int)
+void SchedWidget::scrollContentsBy(int dx, int dy)
 {
+    if (dy != 0 && m_adjusting == 0)
+        m_rowsAnchor = verticalScrollBar()->value();
+    if (dx != 0 && m_adjusting == 0 && m_layout.pps > 0) {
+        m_hasAnchor = true;
+        m_anchor = scrolledMiddle();
+    }
     viewport()->update();
 }
 
@@ -354,13 +432,22 @@ int SchedWidget::printTo(QPagedPaintDevice& device)
     QPainter p;
     if (!p.begin(&device))
         return 0;
-    const double scale = device.logicalDpiX() / 96.0;
+    // The span shown on screen at the screen's scale, never a squeeze of the
+    // whole range. A screen somewhat wider than the page is drawn a little
+    // smaller; a span that is still wider goes on pages side by side.
+    const int barWidth = barAreaWidth();
+    const LocalSeconds from = timeAtX(m_resourceWidth);
+    const LocalSeconds to = std::max(from + 1, timeAtX(m_resourceWidth + barWidth));
+    const double dpiScale = device.logicalDpiX() / 96.0;
+    const double fit = std::clamp((device.width() / dpiScale - m_resourceWidth) / std::max(1, barWidth), 0.75, 1.0);
+    const double scale = dpiScale * fit;
     p.scale(scale, scale);
     const double pageW = device.width() / scale;
     const double pageH = device.height() / scale;
-    constexpr double kFooter = 22;
+    constexpr double kTitle = 24;
+    constexpr double kFooter = 20;
     const int headerH = m_layout.headerHeight;
-    const double rowsH = std::max(20.0, pageH - headerH - kFooter);
+    const double rowsH = std::max(20.0, pageH - kTitle - headerH - kFooter);
 
     // Rows of each page: as many as fit; a row taller than a page gets one.
     std::vector<int> starts{0};
@@ -370,37 +457,45 @@ int SchedWidget::printTo(QPagedPaintDevice& device)
         if (r > starts.back() && top[r + 1] - top[starts.back()] > rowsH)
             starts.push_back(r);
     }
-    const int pages = static_cast<int>(starts.size());
-    const LocalSeconds from = m_model.rangeStart();
-    const LocalSeconds to = m_model.rangeEnd();
-    QFont footerFont = PixelFont("Arial", 80, false, false);
+    const double sliceW = std::max(100.0, pageW - m_resourceWidth);
+    const int across = std::max(1, static_cast<int>(std::ceil(barWidth / sliceW - 1e-9)));
+    const int pages = static_cast<int>(starts.size()) * across;
+    const QFont titleFont = PixelFont("Arial", 100, true, false);
+    const QFont footerFont = PixelFont("Arial", 80, false, false);
+    const QLocale loc;
+    const QString span = WhenText(from, loc) + QStringLiteral(" \u2013 ") + WhenText(to, loc);
+    const QString title = m_printTitle.isEmpty() ? span : m_printTitle + QStringLiteral("    ") + span;
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
+        const int down = page / across;
+        const int slice = page % across;
+        const double shown = std::min(sliceW, barWidth - slice * sliceW);
+        const double barRight = m_resourceWidth + shown;
         Frame f;
         f.screen = false;
-        f.barLeft = kResourceWidth;
-        f.right = pageW;
-        f.originX = kResourceWidth;
+        f.barLeft = m_resourceWidth;
+        f.right = barRight;
+        f.originX = m_resourceWidth - slice * sliceW;
         f.origin = from;
-        f.pps = (pageW - kResourceWidth) / static_cast<double>(to - from);
-        f.headerTop = 0;
+        f.pps = m_layout.pps;
+        f.headerTop = kTitle;
         f.headerHeight = headerH;
-        f.rowsTop = headerH;
-        f.firstRow = starts[page];
-        f.endRow = page + 1 < pages ? starts[page + 1] : rows;
-        f.yOrigin = headerH - top[f.firstRow];
-        f.rowsBottom = std::min(headerH + rowsH, f.yOrigin + top[f.endRow]);
+        f.rowsTop = kTitle + headerH;
+        f.firstRow = starts[static_cast<std::size_t>(down)];
+        f.endRow = down + 1 < static_cast<int>(starts.size()) ? starts[static_cast<std::size_t>(down) + 1] : rows;
+        f.yOrigin = f.rowsTop - top[f.firstRow];
+        f.rowsBottom = std::min(f.rowsTop + rowsH, f.yOrigin + top[f.endRow]);
         if (f.endRow == f.firstRow)
             f.rowsBottom = f.rowsTop;
         Renderer(*this, f).paint(p);
+        p.setFont(titleFont);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(2, 0, pageW - 4, kTitle - 4), Qt::AlignVCenter | Qt::AlignLeft, title);
         p.setFont(footerFont);
         p.setPen(QColor(0x50, 0x50, 0x50));
-        const QRectF footer(4, pageH - kFooter + 4, pageW - 8, kFooter - 6);
-        p.drawText(
-            footer, Qt::AlignVCenter | Qt::AlignLeft,
-            QString::fromStdString(FormatDateTime(from).substr(0, 16) + " \u2013 " + FormatDateTime(to).substr(0, 16)));
+        const QRectF footer(2, f.rowsBottom + 2, barRight - 4, kFooter - 4);
         p.drawText(footer, Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
     }
     p.end();
@@ -446,7 +541,7 @@ void SchedWidget::sendMouseDown(QMouseEvent* e)
 
 int SchedWidget::rowBorderAt(QPoint p) const
 {
-    if (p.x() < 0 || p.x() >= kResourceWidth || m_model.rowCount() == 0)
+    if (p.x() < 0 || p.x() >= m_resourceWidth || m_model.rowCount() == 0)
         return -1;
     ensureLayout();
     if (p.y() < m_layout.headerHeight + 3)
@@ -468,22 +563,61 @@ int SchedWidget::rowBorderAt(QPoint p) const
 
 bool SchedWidget::dropTarget(QPoint p, int& row, LocalSeconds& begin, LocalSeconds& end) const
 {
-    if (!m_model.validBlock(m_pressBlock) || p.x() < kResourceWidth || p.x() >= viewport()->width())
+    if (!m_model.validBlock(m_pressBlock) || p.x() < m_resourceWidth || p.x() >= viewport()->width())
         return false;
     row = hitTestRow(p.x(), p.y());
     if (row < 0)
         return false;
     const Block& b = m_model.block(m_pressBlock);
-    const double delta = (p.x() - m_pressPos.x()) / m_layout.pps;
+    // The time under the pointer now, whatever scrolled since the press.
     const LocalSeconds snap = static_cast<LocalSeconds>(m_model.snapMinutes()) * kMinute;
-    const double moved = static_cast<double>(b.begin) + delta;
+    const double moved = static_cast<double>(timeAtX(p.x()) - m_grabOffset);
     begin = static_cast<LocalSeconds>(std::llround(moved / static_cast<double>(snap))) * snap;
     end = begin + (b.end - b.begin);
     return true;
 }
 
+bool SchedWidget::onColumnEdge(QPoint p) const
+{
+    return p.y() >= 0 && p.y() < viewport()->height() && std::abs(p.x() - m_resourceWidth) <= 3;
+}
+
+QPoint SchedWidget::edgeScrollSpeed(QPoint p) const
+{
+    // Held within this many pixels of an edge, or beyond it, the board
+    // scrolls; the deeper, the faster. Only an edge the block was moved
+    // towards, by more than a hand's slip, counts: a block taken up in the
+    // row next to an edge moves along that row without the board running
+    // off.
+    constexpr int kZone = 24;
+    constexpr int kSlip = 6;
+    auto speed = [](int inZone, int towards) {
+        const int depth = std::min(inZone, towards - kSlip);
+        return depth > 0 ? std::clamp(2 + depth / 2, 2, 40) : 0;
+    };
+    const int hh = headerHeight();
+    const QPoint moved = p - m_pressPos;
+    const int dx = speed(p.x() - (viewport()->width() - kZone), moved.x()) -
+                   speed(m_resourceWidth + kZone - p.x(), -moved.x());
+    const int dy = speed(p.y() - (viewport()->height() - kZone), moved.y()) - speed(hh + kZone - p.y(), -moved.y());
+    return {dx, dy};
+}
+
+void SchedWidget::edgeScrollStep()
+{
+    const QPoint d = m_gesture == Gesture::DragBlock ? edgeScrollSpeed(m_pointerPos) : QPoint();
+    if (d.isNull()) {
+        m_edgeTimer->stop();
+        return;
+    }
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + d.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + d.y());
+    viewport()->update();
+}
+
 void SchedWidget::cancelGesture()
 {
+    m_edgeTimer->stop();
     m_gesture = Gesture::None;
     m_pressBlock = -1;
     m_pressRow = -1;
@@ -504,12 +638,14 @@ void SchedWidget::mousePressEvent(QMouseEvent* e)
     m_pointerPos = p;
     m_gesture = Gesture::None;
     const int hh = m_layout.headerHeight;
-    if (p.y() < hh) {
-        if (p.x() >= kResourceWidth)
+    if (onColumnEdge(p)) {
+        m_gesture = Gesture::ResizeColumn;
+    } else if (p.y() < hh) {
+        if (p.x() >= m_resourceWidth)
             m_gesture = p.y() < hh / 2 ? Gesture::PressUpperTier : Gesture::PressLowerTier;
         else if (switchRect().contains(p))
             m_gesture = Gesture::PressSwitch;
-    } else if (p.x() < kResourceWidth) {
+    } else if (p.x() < m_resourceWidth) {
         const int border = rowBorderAt(p);
         if (border >= 0) {
             m_gesture = Gesture::ResizeRow;
@@ -519,6 +655,7 @@ void SchedWidget::mousePressEvent(QMouseEvent* e)
         }
     } else if ((m_pressBlock = hitTestBlock(p.x(), p.y())) >= 0) {
         m_gesture = Gesture::PressBlock;
+        m_grabOffset = timeAtX(p.x()) - m_model.block(m_pressBlock).begin;
     }
 }
 
@@ -540,10 +677,17 @@ void SchedWidget::mouseMoveEvent(QMouseEvent* e)
         }
         break;
     case Gesture::DragBlock:
+        if (!m_edgeTimer->isActive() && !edgeScrollSpeed(p).isNull())
+            m_edgeTimer->start();
+        viewport()->update();
+        break;
     case Gesture::ResizeRow: viewport()->update(); break;
+    case Gesture::ResizeColumn: setResourceWidth(p.x()); break;
     case Gesture::None:
         if (e->buttons() == Qt::NoButton) {
-            if (rowBorderAt(p) >= 0)
+            if (onColumnEdge(p))
+                viewport()->setCursor(Qt::SplitHCursor);
+            else if (rowBorderAt(p) >= 0)
                 viewport()->setCursor(Qt::SplitVCursor);
             else if (m_model.isDraggable(hitTestBlock(p.x(), p.y())))
                 viewport()->setCursor(Qt::OpenHandCursor);
@@ -637,7 +781,7 @@ void SchedWidget::mouseReleaseEvent(QMouseEvent* e)
         }
         break;
     case Gesture::PressRow:
-        if (p.x() < kResourceWidth && rowAtY(p.y()) == row) {
+        if (p.x() < m_resourceWidth && rowAtY(p.y()) == row) {
             m_selectedRow = row;
             viewport()->update();
             com::Args args{com::Variant::I4(row), com::Variant::I2(1)};
@@ -658,9 +802,13 @@ void SchedWidget::mouseReleaseEvent(QMouseEvent* e)
             }
         }
         break;
+    case Gesture::ResizeColumn:
+        setResourceWidth(p.x());
+        viewport()->unsetCursor();
+        break;
     case Gesture::PressUpperTier:
     case Gesture::PressLowerTier:
-        if (p.y() >= 0 && p.y() < hh && p.x() >= kResourceWidth && (p.y() < hh / 2) == (g == Gesture::PressUpperTier))
+        if (p.y() >= 0 && p.y() < hh && p.x() >= m_resourceWidth && (p.y() < hh / 2) == (g == Gesture::PressUpperTier))
             sendTierEvent(g == Gesture::PressUpperTier, p);
         break;
     case Gesture::PressSwitch:
@@ -685,14 +833,18 @@ void SchedWidget::mouseDoubleClickEvent(QMouseEvent* e)
     const int hh = m_layout.headerHeight;
     if (p.y() < hh) {
         // Two quick clicks on a tier or the switch count as two clicks.
-        if (p.x() >= kResourceWidth)
+        if (p.x() >= m_resourceWidth)
             m_gesture = p.y() < hh / 2 ? Gesture::PressUpperTier : Gesture::PressLowerTier;
         else if (switchRect().contains(p))
             m_gesture = Gesture::PressSwitch;
         return;
     }
     m_gesture = Gesture::AfterDouble;
-    if (p.x() >= kResourceWidth) {
+    if (onColumnEdge(p)) {
+        fitResourceWidth();
+        return;
+    }
+    if (p.x() >= m_resourceWidth) {
         const int k = hitTestBlock(p.x(), p.y());
         if (k >= 0) {
             com::Args args{com::Variant::I4(k)};
@@ -714,6 +866,11 @@ void SchedWidget::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (e->key() == Qt::Key_Home && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        scrollToCurrentTime();
+        e->accept();
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(e);
 }
 
@@ -723,7 +880,7 @@ void SchedWidget::contextMenuEvent(QContextMenuEvent* e)
     static const QEvent* handled = nullptr;
     if (e->reason() == QContextMenuEvent::Keyboard && handled != e) {
         handled = e;
-        QPoint at(kResourceWidth / 2, headerHeight() + 2);
+        QPoint at(m_resourceWidth / 2, headerHeight() + 2);
         const QRectF block = blockRect(m_selectedBlock);
         const QRectF row = rowRect(m_selectedRow);
         if (block.isValid() && viewport()->rect().contains(block.center().toPoint()))
@@ -747,7 +904,7 @@ bool SchedWidget::viewportEvent(QEvent* e)
             const Block& b = m_model.block(k);
             tip = ToQString(m_model.barOf(b).text.empty() ? b.user[0] : m_model.barOf(b).text) + '\n' +
                   QString::fromStdString(FormatDateTime(b.begin) + " \u2013 " + FormatDateTime(b.end));
-        } else if (p.x() < kResourceWidth) {
+        } else if (p.x() < m_resourceWidth) {
             const int r = rowAtY(p.y());
             if (r >= 0)
                 tip = ToQString(m_model.row(r).name) + QStringLiteral(" (") + ToQString(m_model.row(r).key) + ')';

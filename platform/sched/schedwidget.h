@@ -15,8 +15,14 @@
 //   release over a row of the bar area the block takes that row and the
 //   snapped time, then 46 follows once the mouse handling is over; Esc, or a
 //   release anywhere else, puts nothing down and sends no 46;
+// - while a dragged block is held near an edge of the bar area (or beyond
+//   it), the board scrolls towards that edge, steadily; the drop takes the
+//   time and row under the pointer, whatever scrolled during the drag;
 // - drag of a row's lower border in the resource column: the row's new
 //   height, then 35;
+// - drag of the resource column's right edge: the column's new width; a
+//   double-click on it fits the column to its widest heading;
+// - Home: the current-time mark comes into view, the rows stay;
 // - click on the upper or lower tier: 54 or 58, whose answered unit is
 //   applied to that tier;
 // - click on the lane switch in the corner: 34 (the handler sets the mode);
@@ -35,6 +41,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QStaticText>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -45,6 +52,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QTimer;
 
 namespace sched {
 
@@ -71,10 +79,15 @@ public:
     int hitTestBlock(int x, int y) const override;
     void printBoard() override;
 
-    // Paints every row onto the device, a page at a time with the time scale
-    // and the resource heading on each page; the whole time range fits the
-    // page width. Returns the number of pages.
+    // Paints every row onto the device at the timescale and over the span
+    // shown on screen, as many rows a page as fit, each page with the time
+    // scale, the resource heading and a header line: the print title, the
+    // span and the page number. Returns the number of pages.
     int printTo(QPagedPaintDevice& device);
+
+    // The first part of the printed header line (what the board shows).
+    void setPrintTitle(const QString& title) { m_printTitle = title; }
+    const QString& printTitle() const { return m_printTitle; }
 
     // Shows the print dialog for `printer`; true to print. Tests replace it.
     using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
@@ -89,7 +102,7 @@ public:
     QRectF rowRect(int row) const;  // the row's cell in the resource column
     double xOfTime(LocalSeconds t) const;
     LocalSeconds timeAtX(double x) const;
-    int resourceWidth() const { return kResourceWidth; }
+    int resourceWidth() const { return m_resourceWidth; }
     int headerHeight() const;
     int upperTierHeight() const { return headerHeight() / 2; }
 
@@ -97,6 +110,13 @@ public:
     int selectedRow() const { return m_selectedRow; }
     void scrollToRow(int row);
     void scrollToTime(LocalSeconds t);
+    // Scrolls the time so that the current-time mark (or, without one, the
+    // clock's time) is in view; the rows stay.
+    void scrollToCurrentTime();
+    void setResourceWidth(int width);
+    // Widens or narrows the resource column to show every row heading whole
+    // (as far as the bar area leaves room).
+    void fitResourceWidth();
 
     QSize sizeHint() const override { return {900, 500}; }
 
@@ -115,7 +135,8 @@ protected:
 private:
     friend class Renderer;
 
-    static constexpr int kResourceWidth = 170;
+    static constexpr int kDefaultResourceWidth = 170;
+    static constexpr int kMinResourceWidth = 60;
     static constexpr int kTierHeight = 22;
     // The most pixels the rows (or the time range) take up: far beyond any
     // screen, and far below where an int would overflow.
@@ -127,6 +148,7 @@ private:
         DragBlock,
         PressRow,
         ResizeRow,
+        ResizeColumn,
         PressUpperTier,
         PressLowerTier,
         PressSwitch,
@@ -151,6 +173,13 @@ private:
     void requestUpdate();
     int rowAtY(int y) const;
     int rowBorderAt(QPoint p) const;
+    bool onColumnEdge(QPoint p) const;
+    // Pixels a step of the edge scroll moves while a block is held at p.
+    QPoint edgeScrollSpeed(QPoint p) const;
+    void edgeScrollStep();
+    // The time in the middle of the bar area; kept while the scale changes.
+    LocalSeconds middleTime() const;
+    LocalSeconds scrolledMiddle() const;  // from the scroll position and the layout as it is
     QRect switchRect() const;
     double cellWidth() const;
     void send(com::DISPID id, com::Args& args);
@@ -194,6 +223,20 @@ private:
     QPoint m_pointerPos;
     int m_pressBlock = -1;
     int m_pressRow = -1;
+    LocalSeconds m_grabOffset = 0;  // from the dragged block's begin to the time under the pointer
+    QTimer* m_edgeTimer = nullptr;
+
+    int m_resourceWidth = kDefaultResourceWidth;
+    QString m_printTitle;
+
+    // The time the planner looks at, in the middle of the bar area: set by
+    // every scroll and resize of the planner's, kept across changes of scale
+    // and range (and across a board cleared and filled again); likewise the
+    // rows.
+    mutable bool m_hasAnchor = false;
+    mutable LocalSeconds m_anchor = 0;
+    mutable int m_adjusting = 0;  // the widget itself moves the scroll bars
+    int m_rowsAnchor = -1;        // the rows' scroll position the planner chose
 };
 
 }  // namespace sched

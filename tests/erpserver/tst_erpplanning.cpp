@@ -201,6 +201,7 @@ private slots:
     void handOverAndInterrupt();
     void releaseLists_data();
     void releaseLists();
+    void releaseListCountsAtItsFirstPage();
     void releaseOrderAssignsActivities_data();
     void releaseOrderAssignsActivities();
     void emergencyReleasePagesWhereAllowed();
@@ -586,6 +587,29 @@ void TestErpPlanning::releaseLists()
         }
     }
     QCOMPARE(got, expected);
+}
+
+void TestErpPlanning::releaseListCountsAtItsFirstPage()
+{
+    EnvironmentGuard pageSize("DORVANE_ERP_PAGE_SIZE", "1");
+    const auto page = [&](int first, const std::string& restart, std::string* numbers) {
+        auto answer = TextHolder("");
+        const int count = CallI4(m_fw, kListReleaseOrders,
+                                 {N(first), S(restart), Variant::Dispatch(TextHolder("")),
+                                  Variant::Dispatch(Create(erpserver::kNumberHolderClass)), S("ALL"), N(0),
+                                  N(std::numeric_limits<std::int32_t>::max()), Variant::Dispatch(answer)});
+        *numbers = HolderText(answer);
+        return count;
+    };
+    std::string numbers;
+    QCOMPARE(page(1, "", &numbers), 4);
+    QCOMPARE(numbers, std::string("O1"));
+    // O3 gets an engineer between the pages: the next page lists it, and
+    // answers the count of the list's first page; a new list counts it.
+    m_store->exec("UPDATE orders SET engineer = 'E3' WHERE company = 100 AND number = 'O3'");
+    QCOMPARE(page(0, "O1", &numbers), 4);
+    QCOMPARE(numbers, std::string("O3"));
+    QCOMPARE(page(1, "", &numbers), 5);
 }
 
 void TestErpPlanning::releaseOrderAssignsActivities_data()

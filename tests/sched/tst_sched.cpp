@@ -3,6 +3,7 @@
 #include "platform/sched/schedwidget.h"
 #include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
+#include "tests/fixtures/printed.h"
 #include "tests/fixtures/schedclock.h"
 
 #include <QImage>
@@ -10,9 +11,11 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <climits>
+#include <map>
 
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +23,8 @@
 using namespace sched;
 using com::Args;
 using com::Variant;
+using fixtures::PdfPage;
+using fixtures::PdfText;
 
 namespace {
 
@@ -148,6 +153,83 @@ QWidget* vp(Board& b)
     return b.w.viewport();
 }
 
+// The tiers of each timescale of the board: upper unit, lower unit, formats.
+struct Scale {
+    int upper, lower, upperFormat, lowerFormat;
+};
+const Scale kScales[] = {{UnitDay, UnitHour, 2, 0},   {UnitWeek, UnitDay, 6, 2},     {UnitMonth, UnitWeek, 5, 0},
+                         {UnitYear, UnitMonth, 0, 5}, {UnitYear, UnitQuarter, 0, 3}, {UnitYear, UnitYear, 0, 0}};
+
+void SetScale(Board& b, int timescale)
+{
+    const Scale& s = kScales[timescale - 1];
+    b.call(dispid::UpperTierUnit, {I2(0), I2(s.upper)});
+    b.call(dispid::LowerTierUnit, {I2(0), I2(s.lower)});
+    b.call(dispid::UpperTierFormat, {I2(0), I2(s.upperFormat)});
+    b.call(dispid::LowerTierFormat, {I2(0), I2(s.lowerFormat)});
+}
+
+int ColourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A marker as painted beside (or on) one end of a block: its main colour,
+// how many pixels have it, and what is drawn there.
+struct Marking {
+    QColor colour;
+    QImage shape;
+    int area = 0;
+};
+
+Marking MarkingBeside(const QImage& img, const QRectF& block, bool start)
+{
+    const int cx = int(block.center().x());
+    const QRect around(start ? cx - 30 : cx, int(block.top()) - 4, 30, int(block.height()) + 8);
+    std::map<QRgb, int> colours;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            // Greys, and the yellow bar with its label's shades of it.
+            if (std::abs(c.red() - c.green()) >= 12)
+                ++colours[c.rgb()];
+        }
+    Marking m;
+    int most = 0;
+    for (const auto& [rgb, n] : colours)
+        if (n > most)
+            m.colour = QColor(rgb), most = n;
+    // The shape: whatever is not the white bar area around the pixels of
+    // that colour, outline and all, wherever it is.
+    QRect box;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (most > 0 && ColourDistance(img.pixelColor(x, y), m.colour) < 40) {
+                box |= QRect(x, y, 1, 1);
+                ++m.area;
+            }
+    box.adjust(-1, -1, 1, 1);
+    m.shape = QImage(box.size(), QImage::Format_Mono);
+    m.shape.fill(0);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (ColourDistance(img.pixelColor(x, y), Qt::white) > 60)
+                m.shape.setPixel(x - box.left(), y - box.top(), 1);
+    return m;
+}
+
+// Pixels set in one shape and not the other, their top left corners laid
+// on each other.
+int ShapeDifference(const QImage& a, const QImage& b)
+{
+    auto at = [](const QImage& i, int x, int y) { return x < i.width() && y < i.height() && i.pixelIndex(x, y); };
+    int n = 0;
+    for (int y = 0; y < std::max(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::max(a.width(), b.width()); ++x)
+            n += at(a, x, y) != at(b, x, y);
+    return n;
+}
+
 }  // namespace
 
 class TestSched : public QObject {
@@ -189,6 +271,14 @@ private slots:
     void paintShowsBlocksAndCurrentTime();
     void printsEveryRowOnPages();
     void printActionGoesThroughTheDialogHook();
+    void dropLandsUnderThePointerWhateverScrolled_data();
+    void dropLandsUnderThePointerWhateverScrolled();
+    void homeAndScaleChangesFindTheCurrentTime();
+    void printShowsTheScreenSpanLabelledWithItsTitle_data();
+    void printShowsTheScreenSpanLabelledWithItsTitle();
+    void markersShowOnNarrowBlocksAtEveryScale_data();
+    void markersShowOnNarrowBlocksAtEveryScale();
+    void resourceColumnWidensByDraggingItsEdge();
 };
 
 void TestSched::dateTimeTexts_data()
@@ -856,6 +946,308 @@ void TestSched::printActionGoesThroughTheDialogHook()
     QCOMPARE(shown, 1);
     QVERIFY(QFileInfo(file).size() > 1000);
     SchedWidget::setPrintDialogHook([](QPrinter&, QWidget*) { return false; });
+}
+
+void TestSched::dropLandsUnderThePointerWhateverScrolled_data()
+{
+    QTest::addColumn<QString>("scroll");
+    QTest::newRow("wheel") << "wheel";
+    QTest::newRow("keys") << "keys";
+    QTest::newRow("held at the right edge") << "right";
+    QTest::newRow("held at the bottom edge") << "bottom";
+    QTest::newRow("held above the rows") << "top";
+    QTest::newRow("held at the left edge") << "left";
+    QTest::newRow("along the top row, no scroll") << "along";
+}
+
+void TestSched::dropLandsUnderThePointerWhateverScrolled()
+{
+    QFETCH(QString, scroll);
+    Board b;
+    SetScale(b, 1);  // hours: 40 pixels an hour
+    for (int r = 0; r < 40; ++r)
+        b.addRow(qPrintable(QString("Engineer %1").arg(r)), qPrintable(QString("E%1").arg(r)));
+    const int first = scroll == "top" ? 12 : scroll == "along" ? 10 : 0;
+    const int k = b.addBlock(first, "2024-03-05 10:00:00", "2024-03-05 12:00:00");
+    if (scroll == "top" || scroll == "along")
+        b.w.scrollToRow(10);
+    b.w.scrollToTime(*ParseDateTime("2024-03-05 09:00:00"));
+    QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+    const QPoint from = b.centre(k);
+    const LocalSeconds grabbed = b.w.timeAtX(from.x());
+    QPoint to = from + QPoint(80, 0);  // two hours later, same row
+    if (scroll == "right")
+        to.setX(vp(b)->width() - 4);
+    else if (scroll == "bottom")
+        to.setY(vp(b)->height() - 4);
+    else if (scroll == "top")
+        to.setY(b.w.headerHeight() + 4);
+    else if (scroll == "left")
+        to.setX(b.w.resourceWidth() + 4);
+    const int h0 = b.w.horizontalScrollBar()->value();
+    const int v0 = b.w.verticalScrollBar()->value();
+    const LocalSeconds shownFrom = b.w.timeAtX(b.w.resourceWidth());
+    fixtures::DragTo(vp(b), from, to);
+    if (scroll == "wheel") {
+        // One notch sideways: three lines of 40 pixels.
+        QWheelEvent wheel(QPointF(to), QPointF(vp(b)->mapToGlobal(to)), QPoint(), QPoint(-120, 0), Qt::LeftButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp(b), &wheel);
+        QCOMPARE(b.w.horizontalScrollBar()->value(), h0 + 120);
+    } else if (scroll == "keys") {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&b.w, Qt::Key_Right);
+        QCOMPARE(b.w.horizontalScrollBar()->value(), h0 + 120);
+    } else if (scroll == "along") {
+        // Moved along the row nearest an edge, not towards it: nothing scrolls.
+        QTest::qWait(200);
+        QCOMPARE(b.w.horizontalScrollBar()->value(), h0);
+        QCOMPARE(b.w.verticalScrollBar()->value(), v0);
+    } else {
+        // Held still near the edge, the board keeps scrolling towards it.
+        QTRY_VERIFY(std::abs(b.w.horizontalScrollBar()->value() - h0) > 100 ||
+                    std::abs(b.w.verticalScrollBar()->value() - v0) > 60);
+        const int h1 = b.w.horizontalScrollBar()->value(), v1 = b.w.verticalScrollBar()->value();
+        QTest::qWait(100);
+        QVERIFY(b.w.horizontalScrollBar()->value() != h1 || b.w.verticalScrollBar()->value() != v1);
+    }
+    const int row = b.w.hitTestRow(to.x(), to.y());
+    const LocalSeconds under = b.w.timeAtX(to.x());
+    fixtures::Drop(vp(b), to);
+    const int h2 = b.w.horizontalScrollBar()->value(), v2 = b.w.verticalScrollBar()->value();
+    QTest::qWait(60);  // the drop ends the scrolling
+    QCOMPARE(b.w.horizontalScrollBar()->value(), h2);
+    QCOMPARE(b.w.verticalScrollBar()->value(), v2);
+
+    const LocalSeconds begin = *ParseDateTime("2024-03-05 10:00:00") + (under - grabbed);
+    const LocalSeconds snapped = (begin + 1800) / 3600 * 3600;
+    if (scroll == "wheel" || scroll == "keys")
+        QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-05 15:00:00"));  // 2 hours moved, 3 scrolled
+    QCOMPARE(b.text(dispid::BlockBegin, k), FormatDateTime(snapped));
+    QCOMPARE(b.text(dispid::BlockEnd, k), FormatDateTime(snapped + 2 * 3600));
+    QVERIFY(row >= 0);
+    QCOMPARE(b.number(dispid::BlockRow, k), row);
+    if (scroll == "bottom")
+        QVERIFY(row > 18);  // a row that was not in view when the drag began
+    if (scroll == "top")
+        QVERIFY(row < 10);
+    if (scroll == "left")
+        QVERIFY(under < shownFrom);  // a time out of sight when the drag began
+    if (scroll == "along") {
+        QCOMPARE(row, 10);
+        QCOMPARE(b.text(dispid::BlockBegin, k), std::string("2024-03-05 12:00:00"));
+    }
+}
+
+void TestSched::homeAndScaleChangesFindTheCurrentTime()
+{
+    Board b;
+    for (int r = 0; r < 40; ++r)
+        b.addRow(qPrintable(QString("Engineer %1").arg(r)), qPrintable(QString("E%1").arg(r)));
+    b.call(dispid::TimeScaleStart, {I2(0), S("2023-01-01 00:00:00")});
+    b.call(dispid::TimeScaleEnd, {I2(0), S("2024-12-31 00:00:00")});
+    SetScale(b, 2);
+    b.call(dispid::TimeScaleCurrent, {I2(0), S("2024-03-11 09:00:00")});
+    const LocalSeconds now = *ParseDateTime("2024-03-11 09:00:00");
+    auto inView = [&] {
+        const double x = b.w.xOfTime(now);
+        return x >= b.w.resourceWidth() && x < vp(b)->width();
+    };
+    QVERIFY(inView());
+
+    // Years show the whole range; back at days the same day is in view.
+    SetScale(b, 6);
+    SetScale(b, 2);
+    QVERIFY2(inView(), FormatDateTime(b.w.timeAtX(b.w.resourceWidth())).c_str());
+
+    // Far away, with rows scrolled: Home brings the time back, the rows stay.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&b.w, Qt::Key_PageDown);
+    b.w.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int rows = b.w.verticalScrollBar()->value();
+    QVERIFY(rows > 0);
+    QVERIFY(!inView());
+    QTest::keyClick(&b.w, Qt::Key_Home);
+    QVERIFY(inView());
+    QCOMPARE(b.w.verticalScrollBar()->value(), rows);
+}
+
+void TestSched::printShowsTheScreenSpanLabelledWithItsTitle_data()
+{
+    QTest::addColumn<int>("timescale");
+    QTest::addColumn<QStringList>("shown");     // texts on the page
+    QTest::addColumn<QStringList>("notShown");  // beyond the span on screen
+    QTest::newRow("hours") << 1 << QStringList{"Monday, 4 March 2024", "10:00", "ORD1"} << QStringList{"6 March"};
+    QTest::newRow("days") << 2 << QStringList{"Week 10, 4 Mar \u2013 10 Mar 2024", "Mon 4", "ORD1"}
+                          << QStringList{"Week 13"};
+    QTest::newRow("weeks") << 3 << QStringList{"March 2024", "W10"} << QStringList{"2030"};
+    QTest::newRow("months") << 4 << QStringList{"2024", "Mar 2024"} << QStringList{"2030"};
+}
+
+void TestSched::printShowsTheScreenSpanLabelledWithItsTitle()
+{
+    QFETCH(int, timescale);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, notShown);
+    QTemporaryDir dir;
+    Board b;
+    b.call(dispid::TimeScaleEnd, {I2(0), S("2026-03-31 00:00:00")});
+    b.call(dispid::ColumnHeading, {I2(1), S("Service\nEngineer")});
+    SetScale(b, timescale);
+    for (int r = 0; r < 60; ++r) {
+        b.addRow(qPrintable(QString("Engineer %1").arg(r)), qPrintable(QString("E%1").arg(r)));
+        b.addBlock(r, "2024-03-04 08:00:00", "2024-03-05 12:00:00", 0x00A0FF);
+    }
+    b.w.scrollToTime(*ParseDateTime("2024-03-04 06:00:00"));
+    b.w.horizontalScrollBar()->setValue(std::max(0, int(b.w.xOfTime(*ParseDateTime("2024-03-04 06:00:00"))) -
+                                                        b.w.resourceWidth() + b.w.horizontalScrollBar()->value()));
+    b.w.setPrintTitle(QStringLiteral("Company: 100    Setting: PLN Planning"));
+    const QString file = dir.filePath("board.pdf");
+    QPdfWriter pdf(file);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    const int pages = b.w.printTo(pdf);
+    QVERIFY(pages >= 2);
+    const QString text = PdfText(file);
+    QVERIFY2(text.count(QStringLiteral("Setting: PLN Planning")) == pages, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Company: 100")));
+    // The span printed is the span on screen.
+    auto when = [](LocalSeconds t) {
+        const Civil c = CivilFromSeconds(t);
+        return QLocale().toString(ToQDate(t), QLocale::ShortFormat) + QString::asprintf(" %02d:%02d", c.hour, c.minute);
+    };
+    const QString span =
+        when(b.w.timeAtX(b.w.resourceWidth())) + QStringLiteral(" \u2013 ") + when(b.w.timeAtX(vp(b)->width() - 1));
+    QVERIFY2(text.contains(span.left(20)), qPrintable(span + "\n" + text));
+    QVERIFY2(text.contains(QStringLiteral("Engineer 59")), qPrintable(text));
+    for (const QString& t : shown)
+        QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
+    for (const QString& t : notShown)
+        QVERIFY2(!text.contains(t), qPrintable(t + " in:\n" + text));
+}
+
+void TestSched::markersShowOnNarrowBlocksAtEveryScale_data()
+{
+    QTest::addColumn<int>("timescale");
+    for (int t = 1; t <= 6; ++t)
+        QTest::addRow("timescale %d", t) << t;
+}
+
+void TestSched::markersShowOnNarrowBlocksAtEveryScale()
+{
+    QFETCH(int, timescale);
+    Board b;
+    b.call(dispid::TimeScaleEnd, {I2(0), S("2026-03-31 00:00:00")});
+    b.call(dispid::BarAreaColor, {I4(0xFFFFFF)});
+    SetScale(b, timescale);
+    // The board's marker pairs, each on a short block of the same colour as
+    // its markers, as the board control defines them.
+    const int pairs[][2] = {{5, 5}, {1, 1}, {3, 3}, {22, 21}};
+    std::vector<int> blocks;
+    for (int i = 0; i < 4; ++i) {
+        b.addRow("A", "E1");
+        const int k = b.addBlock(i, "2024-06-05 10:00:00", "2024-06-05 10:30:00", 0x00FFFF);
+        b.call(dispid::BarStartMarker, {I2(b.number(dispid::BlockBar, k)), I2(pairs[i][0])});
+        b.call(dispid::BarEndMarker, {I2(b.number(dispid::BlockBar, k)), I2(pairs[i][1])});
+        b.call(dispid::BarStartMarkerColor, {I2(b.number(dispid::BlockBar, k)), I4(0x00FFFF)});
+        b.call(dispid::BarEndMarkerColor, {I2(b.number(dispid::BlockBar, k)), I4(0x00FFFF)});
+        blocks.push_back(k);
+    }
+    b.w.scrollToTime(*ParseDateTime("2024-06-05 10:00:00"));
+    const QImage img = b.image();
+    // Each marker: the colour most of its pixels have beside the block (not
+    // the bar area, the bar's yellow and its label, nor greys), and where
+    // that colour is.
+    std::vector<Marking> seen;
+    for (int i = 0; i < 4; ++i) {
+        const QRectF r = b.w.blockRect(blocks[i]);
+        QVERIFY2(r.width() >= 3 && r.left() > b.w.resourceWidth(), "block out of sight");
+        seen.push_back(MarkingBeside(img, r, true));
+        if (pairs[i][0] != pairs[i][1])
+            seen.push_back(MarkingBeside(img, r, false));
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        QVERIFY2(seen[i].area >= 12, qPrintable(QString("marker %1 covers %2 pixels").arg(i).arg(seen[i].area)));
+        for (std::size_t j = 0; j < i; ++j) {
+            QVERIFY2(ColourDistance(seen[i].colour, seen[j].colour) > 60,
+                     qPrintable(QString("markers %1 and %2 share a colour").arg(j).arg(i)));
+            QVERIFY2(ShapeDifference(seen[i].shape, seen[j].shape) >= 8,
+                     qPrintable(QString("markers %1 and %2 share a shape").arg(j).arg(i)));
+        }
+    }
+
+    // The printed page shows the same markers.
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("markers.pdf"));
+    pdf.setResolution(96);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    QCOMPARE(b.w.printTo(pdf), 1);
+    const QImage page = PdfPage(dir.filePath("markers.pdf"), dir.filePath("page"));
+    QVERIFY(!page.isNull());
+    for (const Marking& m : seen) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                n += ColourDistance(page.pixelColor(x, y), m.colour) < 40;
+        QVERIFY2(n >= m.area / 2, qPrintable(QString("%1: %2 of %3 pixels printed").arg(m.colour.name()).arg(n).arg(m.area)));
+    }
+}
+
+void TestSched::resourceColumnWidensByDraggingItsEdge()
+{
+    Board b;
+    const QString description = QStringLiteral("Passenger lift, 8 persons, hydraulic drive, machine room");
+    b.addRow(qPrintable(description), "CFG-0001");
+    const int k = b.addBlock(0, "2024-03-05 10:00:00", "2024-03-06 12:00:00");
+    QTemporaryDir dir;
+    // The row heading as the column shows it, read back from a print.
+    auto heading = [&] {
+        const QString file = dir.filePath("column.pdf");
+        QPdfWriter pdf(file);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+        b.w.printTo(pdf);
+        const QStringList lines = PdfText(file).split('\n');
+        for (const QString& line : lines)
+            if (line.contains(QStringLiteral("Passenger")))
+                return line.simplified();
+        return QString();
+    };
+    QVERIFY2(!heading().contains(description), qPrintable(heading()));  // cut off at first
+
+    const int width = b.w.resourceWidth();
+    const double blockX = b.w.blockRect(k).left();
+    const LocalSeconds leftTime = b.w.timeAtX(width);
+    const QPoint edge(width, int(b.w.rowRect(0).center().y()));
+    QTest::mousePress(vp(b), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(vp(b), edge + QPoint(60, 0));
+    QTest::mouseMove(vp(b), edge + QPoint(250, 0));
+    QTest::mouseRelease(vp(b), Qt::LeftButton, {}, edge + QPoint(250, 0));
+    QCOMPARE(b.w.resourceWidth(), width + 250);
+    QCOMPARE(b.w.rowRect(0).width(), double(width + 250));
+    QCOMPARE(b.w.timeAtX(width + 250), leftTime);  // the board moves over, its time stays
+    QCOMPARE(b.w.blockRect(k).left(), blockX + 250);
+    QCOMPARE(b.w.hitTestRow(width + 200, edge.y()), 0);
+    QCOMPARE(b.sink.count(event::RowSelected), 0);
+    QCOMPARE(b.sink.count(event::BlockMoving), 0);
+    // Wide enough, the heading is whole, its code beside it.
+    QVERIFY2(heading().startsWith(description + QStringLiteral(" CFG-0001")), qPrintable(heading()));
+
+    // Not narrower than a name's start, nor wider than leaves a bar area.
+    fixtures::DragAndDrop(vp(b), QPoint(b.w.resourceWidth(), edge.y()), QPoint(5, edge.y()));
+    QVERIFY(b.w.resourceWidth() >= 60 && b.w.resourceWidth() < 80);
+    fixtures::DragAndDrop(vp(b), QPoint(b.w.resourceWidth(), edge.y()), QPoint(5000, edge.y()));
+    QVERIFY(b.w.resourceWidth() <= vp(b)->width() - 80);
+    const int widest = b.w.resourceWidth();
+
+    // A double-click on the edge fits the column to the widest heading,
+    // from wider or narrower alike.
+    for (int from : {widest, 60}) {
+        b.w.setResourceWidth(from);
+        QTest::mouseDClick(vp(b), Qt::LeftButton, {}, QPoint(b.w.resourceWidth(), edge.y()));
+        QVERIFY2(heading().startsWith(description + QStringLiteral(" CFG-0001")), qPrintable(heading()));
+        QVERIFY(b.w.resourceWidth() < widest);
+    }
+    QCOMPARE(b.sink.count(event::RowDetails), 0);
+    QCOMPARE(b.sink.count(event::RowSelected), 0);
 }
 
 QTEST_MAIN(TestSched)

@@ -15,6 +15,7 @@
 #include "tests/fixtures/controls.h"
 #include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/layoutcheck.h"
+#include "tests/fixtures/printed.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -22,6 +23,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using fixtures::DialogScript;
@@ -133,6 +135,7 @@ private slots:
     void acceptedPropertiesBecomeCurrentSavedAndShown();
     void propertiesSheetSavesAndReloadsOrChangesNothing();
     void printGoesThroughThePrintDialogToAPdfFile();
+    void reloadKeepsTheTimeInView();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -650,14 +653,7 @@ void TestView::printGoesThroughThePrintDialogToAPdfFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("board.pdf");
     DialogScript script;
-    script.Modal([&path](const afx::ModalRequest& r) {
-        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
-        if (dialog == nullptr)
-            return int(QDialog::Rejected);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    });
+    viewtest::PrintToPdf(script, path);
 
     window->OnFilePrint();
 
@@ -666,6 +662,48 @@ void TestView::printGoesThroughThePrintDialogToAPdfFile()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(pdf.size() > 5000);
+    pdf.close();
+
+    // Whose board it is, at the window's scale and span, labelled.
+    const QString printed = fixtures::PdfText(path);
+    QVERIFY2(printed.contains(QStringLiteral("Company: 100")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Setting: PLN Planning")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Mar 2026")), qPrintable(printed));  // the upper tier, with its year
+    QVERIFY2(printed.contains(QStringLiteral("Week ")), qPrintable(printed));
+}
+
+void TestView::reloadKeepsTheTimeInView()
+{
+    ViewWindow window;
+    sched::SchedWidget& board = *window->GetBoardWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host()));
+    const int rows = window.model().rowCount();
+    QVERIFY(rows > 0);
+    QVERIFY(board.headerHeight() > 0);  // laid out
+    QVERIFY2(board.verticalScrollBar()->maximum() > 0,
+             qPrintable(QString("%1 rows in %2 pixels").arg(rows).arg(board.viewport()->height())));
+    board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    board.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    board.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int rowsScrolled = board.verticalScrollBar()->value();
+    QVERIFY(rowsScrolled > 0);
+    const sched::LocalSeconds shown = board.timeAtX(board.resourceWidth());
+    auto left = [&] { return board.timeAtX(board.resourceWidth()); };
+
+    window->OnFileReload();
+    QTest::qWait(20);
+    QCOMPARE(window.model().rowCount(), rows);
+    QVERIFY2(std::abs(left() - shown) <= 3600, sched::FormatDateTime(left()).c_str());
+    QCOMPARE(board.verticalScrollBar()->value(), rowsScrolled);
+
+    // Years, shown, and back to days: the same days again, not the end of
+    // the range.
+    window->OnTimescaleYear();
+    QTest::qWait(20);
+    QVERIFY(board.xOfTime(shown) < board.viewport()->width());
+    window->OnTimescaleDay();
+    QTest::qWait(20);
+    QVERIFY2(std::abs(left() - shown) <= 86400, sched::FormatDateTime(left()).c_str());
 }
 
 QTEST_MAIN(TestView)

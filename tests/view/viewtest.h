@@ -11,6 +11,7 @@
 #include "platform/sched/schedwidget.h"
 #include "res/resources.h"
 #include "tests/fixtures/demoerp.h"
+#include "tests/fixtures/dialogscript.h"
 #include "tests/fixtures/gestures.h"
 #include "tests/fixtures/guards.h"
 #include "tests/fixtures/scriptederp.h"
@@ -18,6 +19,8 @@
 #include "view/dorvaneview.h"
 
 #include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -241,6 +244,19 @@ inline void DragBlock(CDorvaneView& view, int block, int row, int minutes)
                     board.rowRect(row).center().toPoint().y());
     fixtures::DragAndDrop(viewport, from, to);
     QCoreApplication::processEvents();  // the drop is reported after the mouse handling
+}
+
+// The next modal dialog is the print dialog; it prints to the PDF file.
+inline void PrintToPdf(fixtures::DialogScript& script, const QString& path)
+{
+    script.Modal([path](const afx::ModalRequest& r) {
+        auto* dialog = qobject_cast<QPrintDialog*>(r.dialog);
+        if (dialog == nullptr)
+            return int(QDialog::Rejected);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
 }
 
 // Sends a control event through the view's event sink map, as the control

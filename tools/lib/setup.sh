@@ -8,6 +8,8 @@ DORVANE_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libsodium-dev
   fonts-dejavu-core locales
+  xvfb openbox
+  poppler-utils
 )
 
 dorvane_install_packages() {
