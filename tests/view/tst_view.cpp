@@ -136,6 +136,8 @@ private slots:
     void propertiesSheetSavesAndReloadsOrChangesNothing();
     void printGoesThroughThePrintDialogToAPdfFile();
     void reloadKeepsTheTimeInView();
+    void rowHeadingsShowWholeWhereTheBoardHasRoom_data();
+    void rowHeadingsShowWholeWhereTheBoardHasRoom();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -704,6 +706,55 @@ void TestView::reloadKeepsTheTimeInView()
     window->OnTimescaleDay();
     QTest::qWait(20);
     QVERIFY2(std::abs(left() - shown) <= 86400, sched::FormatDateTime(left()).c_str());
+}
+
+void TestView::rowHeadingsShowWholeWhereTheBoardHasRoom_data()
+{
+    QTest::addColumn<int>("width");  // of the window
+
+    QTest::newRow("room for the headings") << 1400;
+    QTest::newRow("a narrow window") << 600;
+}
+
+void TestView::rowHeadingsShowWholeWhereTheBoardHasRoom()
+{
+    QFETCH(int, width);
+
+    ViewWindow window;
+    window.host().resize(width, 800);
+    fixtures::SettleLayouts(&window.host());
+    sched::SchedWidget& board = *window->GetBoardWidget();
+    const int engineers = board.resourceWidth();
+
+    // "Passenger lift, 8 persons, Beacon Hill Conference Centre, ..."
+    window->OnResourcesOrdersByConfiguration();
+    QVERIFY(window.model().rowCount() > 0);
+    const int shown = board.resourceWidth();
+    QVERIFY2(shown >= engineers, qPrintable(QString("%1 after %2").arg(shown).arg(engineers)));
+    // The width the control itself finds for its widest heading.
+    board.fitResourceWidth();
+    const int widest = board.resourceWidth();
+    board.setResourceWidth(shown);
+    if (width >= 1400) {
+        QVERIFY2(widest <= shown, qPrintable(QString("%1 for %2").arg(shown).arg(widest)));
+    } else {
+        QVERIFY2(widest > shown, qPrintable(QString("%1 for %2").arg(shown).arg(widest)));
+        QCOMPARE(shown, std::max(engineers, board.width() / 2));
+    }
+
+    // A column the planner widened stays at a Reload.
+    board.setResourceWidth(shown + 40);
+    window->OnFileReload();
+    QCOMPARE(board.resourceWidth(), shown + 40);
+
+    // Loaded while the window is not on the screen (as at the start): the
+    // column keeps its width until the window is shown, then fits.
+    board.setResourceWidth(engineers);
+    window.host().hide();
+    window->OnFileReload();
+    QCOMPARE(board.resourceWidth(), engineers);
+    window.host().show();
+    QTRY_COMPARE(board.resourceWidth(), shown);
 }
 
 QTEST_MAIN(TestView)
