@@ -334,32 +334,52 @@ CBoardControl::BarLook CBoardControl::PlannedActivityLook(const CPlannedActivity
 
 void CBoardControl::DefineBar(const std::string& text, short attr9, short fontSize, const BarLook& look)
 {
-    SetBar(m_nBarNumber, Args{Text(text),
-                              I2(75),
-                              I2(0),
-                              I4(look.color),
-                              I2(look.hatch),
-                              I2(look.style),
-                              I2(6),
-                              I2(attr9),
-                              Text(""),
-                              Bool(true),
-                              I4(0),
-                              Text("Arial"),
-                              I2(fontSize),
-                              Bool(false),
-                              Bool(false),
-                              I2(look.startMarker),
-                              I2(0),
-                              I4(look.markerColor),
-                              I2(75),
-                              I2(0),
-                              I2(look.endMarker),
-                              I2(0),
-                              I4(look.markerColor),
-                              I2(75),
-                              I2(0)});
+    DefineBar(m_nBarNumber, text, attr9, fontSize, look);
 }
+
+void CBoardControl::DefineBar(int bar, const std::string& text, short attr9, short fontSize, const BarLook& look)
+{
+    SetBar(bar, Args{Text(text),
+                     I2(75),
+                     I2(0),
+                     I4(look.color),
+                     I2(look.hatch),
+                     I2(look.style),
+                     I2(6),
+                     I2(attr9),
+                     Text(""),
+                     Bool(true),
+                     I4(0),
+                     Text("Arial"),
+                     I2(fontSize),
+                     Bool(false),
+                     Bool(false),
+                     I2(look.startMarker),
+                     I2(0),
+                     I4(look.markerColor),
+                     I2(75),
+                     I2(0),
+                     I2(look.endMarker),
+                     I2(0),
+                     I4(look.markerColor),
+                     I2(75),
+                     I2(0)});
+}
+
+namespace {
+
+std::string ActivityBarText(const CActivityRecord& activity)
+{
+    return activity.Field(CActivityRecord::kOrderNumber) + "/" + activity.Field(CActivityRecord::kActivityLine);
+}
+
+std::string PlannedActivityBarText(const CPlannedActivityRecord& planned)
+{
+    return std::string(TrimRight(planned.Field(CPlannedActivityRecord::kActivity))) + "/" +
+           planned.Field(CPlannedActivityRecord::kActivityNumber);
+}
+
+}  // namespace
 
 void CBoardControl::DefineOrderBar(const COrderRecord& order)
 {
@@ -368,15 +388,12 @@ void CBoardControl::DefineOrderBar(const COrderRecord& order)
 
 void CBoardControl::DefineActivityBar(const CActivityRecord& activity)
 {
-    DefineBar(activity.Field(CActivityRecord::kOrderNumber) + "/" + activity.Field(CActivityRecord::kActivityLine), 14,
-              100, ActivityLook(activity, m_context));
+    DefineBar(ActivityBarText(activity), 14, 100, ActivityLook(activity, m_context));
 }
 
 void CBoardControl::DefinePlannedActivityBar(const CPlannedActivityRecord& planned)
 {
-    const std::string text = std::string(TrimRight(planned.Field(CPlannedActivityRecord::kActivity))) + "/" +
-                             planned.Field(CPlannedActivityRecord::kActivityNumber);
-    DefineBar(text, 14, 90, PlannedActivityLook(planned, m_context));
+    DefineBar(PlannedActivityBarText(planned), 14, 90, PlannedActivityLook(planned, m_context));
 }
 
 // ---- blocks
@@ -780,6 +797,43 @@ void CBoardControl::ColorBlockByDueDate(int block, const CSessionContext& contex
     SetBarColor(bar, look.color);
     SetBarStartMarkerColor(bar, look.markerColor);
     SetBarEndMarkerColor(bar, look.markerColor);
+}
+
+template <class DefineFn> void CBoardControl::Restyle(int block, const std::string& tag, DefineFn define)
+{
+    const int main = GroupOf(block);
+    SetRedraw(false);
+    SetBlockUser3(main, tag);
+    for (std::size_t k = 0; k < m_blockGroups.size(); ++k) {
+        if (m_blockGroups[k] == main && static_cast<int>(k) != main)
+            SetBlockUser3(static_cast<int>(k), tag);
+    }
+    define(GetBlockBar(main));
+    SetRedraw(true);
+}
+
+void CBoardControl::RestyleOrder(int block, const COrderRecord& order)
+{
+    std::string tag;
+    order.GetTag(tag);
+    Restyle(block, tag, [&](int bar) { DefineBar(bar, "", 10, 100, OrderLook(order, m_context)); });
+}
+
+void CBoardControl::RestyleActivity(int block, const CActivityRecord& activity)
+{
+    std::string tag;
+    activity.GetTag(tag);
+    Restyle(block, tag,
+            [&](int bar) { DefineBar(bar, ActivityBarText(activity), 14, 100, ActivityLook(activity, m_context)); });
+}
+
+void CBoardControl::RestylePlannedActivity(int block, const CPlannedActivityRecord& planned)
+{
+    std::string tag;
+    planned.GetTag(tag);
+    Restyle(block, tag, [&](int bar) {
+        DefineBar(bar, PlannedActivityBarText(planned), 14, 90, PlannedActivityLook(planned, m_context));
+    });
 }
 
 // ---- helpers

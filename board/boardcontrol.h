@@ -147,6 +147,13 @@ public:
     // In the priority colour scheme: the block's bar colours by the colour
     // rules of loading, with the block's present times.
     void ColorBlockByDueDate(int block, const CSessionContext& context);
+    // The record as the ERP now holds it goes on the block: its tag, on
+    // the block and its progress blocks, and its bar's look (status colour,
+    // style, markers), as a load would give them. The block's row, times
+    // and other user texts stay.
+    void RestyleOrder(int block, const COrderRecord& order);
+    void RestyleActivity(int block, const CActivityRecord& activity);
+    void RestylePlannedActivity(int block, const CPlannedActivityRecord& planned);
 
     // Lives exactly as long as this board (see dorvane::BoardRef).
     QObject* Lifetime() { return &m_lifetime; }
@@ -194,6 +201,10 @@ private:
     BarLook ActivityLook(const CActivityRecord& activity, const CSessionContext& context) const;
     BarLook PlannedActivityLook(const CPlannedActivityRecord& planned, const CSessionContext& context) const;
     void DefineBar(const std::string& text, short attr9, short fontSize, const BarLook& look);
+    void DefineBar(int bar, const std::string& text, short attr9, short fontSize, const BarLook& look);
+    // The tag of a block's group; its bar is then redefined by
+    // define(bar number).
+    template <class DefineFn> void Restyle(int block, const std::string& tag, DefineFn define);
 
     // Adds a main block on its own new bar; false when the record has no
     // planned start (nothing is added then).

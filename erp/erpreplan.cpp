@@ -40,10 +40,11 @@ CallFrame CheckFrame(const CSessionContext& context, std::string* error)
     return frame;
 }
 
-// No context: no company call and no wait cursor.
-CallFrame BareFrame()
+// The context's company first, but no wait cursor.
+CallFrame NoCursorFrame(const CSessionContext& context)
 {
     CallFrame frame;
+    frame.context = &context;
     frame.waitCursor = false;
     return frame;
 }
@@ -116,9 +117,10 @@ std::optional<time32_t> TimeFromLong(long seconds)
 
 }  // namespace dorvane
 
-int ErpCheckMoveToRow(const std::string& orderNumber, const std::string& engineerCode, std::string* message)
+int ErpCheckMoveToRow(CSessionContext context, const std::string& orderNumber, const std::string& engineerCode,
+                      std::string* message)
 {
-    return RunCall(BareFrame(), [&] {
+    return RunCall(NoCursorFrame(context), [&] {
         TextHolder text;
         if (Invoke(kCheckMoveToRow, {orderNumber, engineerCode, text}) != 1)
             return 0;
@@ -241,15 +243,23 @@ int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord
         TextHolder text;
         std::vector<Arg> args = PlannedActivityArgs(plannedActivity, *t);
         args.push_back(text);
-        const std::int32_t saved = Invoke(kSavePlannedActivity, args);
-        *answer = text.GetText();
-        return saved == 0 ? 1 : 0;
+        if (Invoke(kSavePlannedActivity, args) != 0) {
+            *answer = text.GetText();
+            return 0;
+        }
+        try {
+            *answer = text.GetText();
+        } catch (...) {
+            // Saved all the same; only its text is missing.
+        }
+        return 1;
     });
 }
 
-int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode)
+int ErpIsOrderEngineerMoved(CSessionContext context, std::string orderNumber, std::string newEngineerCode,
+                            std::string previousEngineerCode)
 {
-    return RunCall(BareFrame(), [&] {
+    return RunCall(NoCursorFrame(context), [&] {
         TextHolder line;
         Invoke(kGetOrderBoardLine, {std::string(TrimRight(orderNumber)), line});
         COrderRecord order;
@@ -291,10 +301,7 @@ int ErpCheckObjectCalendar(CSessionContext context, const COrderRecord& order)
     const auto t = FieldTimes(order.Field(O::kPlannedStart), order.Field(O::kPlannedFinish));
     if (!t)
         return 0;
-    CallFrame frame;
-    frame.context = &context;
-    frame.waitCursor = false;
-    return RunCall(frame, [&] {
+    return RunCall(NoCursorFrame(context), [&] {
         AuxHolder aux;
         TextHolder unread;
         return Invoke(kCheckObjectCalendar,

@@ -25,10 +25,12 @@
 // same text the start-up shows when the connection fails.
 extern const char* const kErpConnectionFailedText;
 
-// The ERP's word on moving an order to another engineer's row (no company
-// call, no wait cursor). 1 only when the ERP answers exactly 1; the ERP's
-// text then goes into *message (the caller shows it as information).
-int ErpCheckMoveToRow(const std::string& orderNumber, const std::string& engineerCode, std::string* message);
+// The ERP's word on moving an order to another engineer's row (the
+// context's company first, no wait cursor). 1 only when the ERP answers
+// exactly 1; the ERP's text then goes into *message (the caller shows it as
+// information).
+int ErpCheckMoveToRow(CSessionContext context, const std::string& orderNumber, const std::string& engineerCode,
+                      std::string* message);
 
 // Hands the ERP the engineer the order was dragged from (employee) and the
 // engineer it was dropped on, for an order whose activities have several
@@ -65,16 +67,18 @@ int ErpCheckPlannedActivity(CSessionContext context, const CPlannedActivityRecor
 
 // Saves the planned activity's times. The ERP answers 0 for saved, as for
 // its check: 1 then, 0 for any other answer. The ERP's text goes into
-// *answer after every answer; a failed call leaves it. The record is not
-// changed.
+// *answer after every answer; a failed call leaves it, and so does a saved
+// answer whose text cannot be read (it is saved all the same). The record
+// is not changed.
 int ErpSavePlannedActivity(CSessionContext context, const CPlannedActivityRecord& plannedActivity, std::string* answer);
 
 // Whether an activity of the order is moved away from the engineer who holds
-// the order (no company call, no wait cursor): reads the order's board line
+// the order (the context's company first, no wait cursor): reads the order's board line
 // (order number without trailing white space) and answers 1 when its
 // engineer is not the new engineer and is the previous one, compared byte
 // for byte; 0 otherwise and after a failed call.
-int ErpIsOrderEngineerMoved(std::string orderNumber, std::string newEngineerCode, std::string previousEngineerCode);
+int ErpIsOrderEngineerMoved(CSessionContext context, std::string orderNumber, std::string newEngineerCode,
+                            std::string previousEngineerCode);
 
 // Interrupts a released order or lets an interrupted one proceed (order
 // number, reason holder). 1 when the ERP answers nonzero; on answer 0 the

@@ -6,6 +6,7 @@
 #include "app/mainfrm.h"
 #include "app/messagehelper.h"
 #include "app/splashwnd.h"
+#include "erp/erpcall.h"
 #include "erp/erpreplan.h"
 #include "platform/afx/app.h"
 #include "platform/afx/help.h"
@@ -119,10 +120,11 @@ void CDorvaneView::ToggleOrderInterrupted()
 {
     COrderRecord order;
     m_board.GetBlockOrder(m_nMenuBlock, m_context.m_viewSettings.DataView(), &order);
-    // A refusal says why; the block and its markers stay as they were.
+    // A refusal says why, a call that failed says so as a failed check
+    // does; the block and its markers stay as they were either way.
     std::string reason;
     if (ErpOrderInterruptProceed(m_context, order, &reason) == 0) {
-        CMessageHelper(m_context).ShowErrorBox(reason, 1, MB_OK);
+        CMessageHelper(m_context).ShowErrorBox(dorvane::LastCallFailed() ? kErpConnectionFailedText : reason, 1, MB_OK);
         return;
     }
     if (IsInterrupted(order)) {

@@ -2,17 +2,24 @@
 // re-plan once it is dropped. By the window's data view the planner
 // confirms the move, the ERP's checks run in a fixed order with a question
 // after each one that fails, and the ERP saves the new times (and engineer).
-// The block then shows the times the ERP saved, or goes back to its row,
-// begin and end at the drag start; nothing else on the board changes then.
+// Every call runs in the window's company. A call that fails (rather than
+// the ERP refusing) stops the re-plan with the connection-failure text.
+// After the save the block shows the record as the ERP now holds it (read
+// again: times, status and look); otherwise it goes back to its row, begin
+// and end at the drag start, and work handed over to another engineer on
+// the way is handed back.
 #include "view/dorvaneview.h"
 
 #include "app/messagehelper.h"
 #include "app/progressdlg.h"
+#include "erp/erpboardqueries.h"
+#include "erp/erpcall.h"
 #include "erp/erpreplan.h"
 #include "platform/afx/strings.h"
 #include "platform/afx/wnd.h"
 #include "res/resource.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,6 +27,16 @@ namespace {
 // Icons of the message helper.
 constexpr int kExclamation = 1;
 constexpr int kInformation = 2;
+
+// Shown when work handed over to another engineer could not be handed back;
+// `read` tells whether both engineers' rows show the ERP's state again.
+std::string HandOverStayedText(const std::string& order, const std::string& from, const std::string& to, bool read)
+{
+    return "The work of engineer " + from + " in order " + order + " was handed over to engineer " + to +
+           " and could not be handed back: the hand-over stayed in the ERP.\n\n" +
+           (read ? "The board shows both engineers as the ERP holds them now."
+                 : "Reload the board to see what the ERP holds now.");
+}
 
 // One re-plan of a dropped block, from the drop to its end.
 class Replan {
@@ -37,8 +54,22 @@ private:
     void ActivitiesByEmployee();
     void PlannedActivities();
 
-    // The block back where it was, coloured for those times.
+    // The block back where it was, coloured for those times; work handed
+    // over to another engineer goes back to the engineer it came from.
     void PutBack();
+    // An ERP call answered 0: true, after the connection-failure box, when
+    // the call itself failed rather than the ERP refusing.
+    bool CallFailed();
+    // Hands the order's work back after the re-plan ended without its save;
+    // when that fails too, both engineers' rows are read again and a box
+    // says so.
+    void GiveBack();
+    // The engineer's row shows the orders the ERP now lists for him; false,
+    // the row unchanged, when they could not be read.
+    bool ReadRowAgain(const std::string& key);
+    // After a save: the record as the ERP now holds it, read again; false
+    // when it could not be read.
+    template <class Record, class Read> bool ReadAgain(Record* record, Read read);
     // The ERP's question of a re-plan (information, Yes and No).
     bool Confirmed(const char* code);
     // A failed check: the ERP's message, then whether to go on.
@@ -74,6 +105,14 @@ private:
     CProgress m_progress;
     std::vector<int> m_others;
     bool m_saved = false;
+    // Work of an order handed over from one engineer to another by this
+    // re-plan, not yet saved with it.
+    struct HandOver {
+        COrderRecord order;
+        std::string from;
+        std::string to;
+    };
+    std::optional<HandOver> m_handOver;
 };
 
 void Replan::Run()
@@ -100,47 +139,63 @@ void Replan::OrdersByEmployee()
     m_board.GetBlockOrder(m_block, CViewSettings::OrdersByEmployee, &order);
     const std::string newKey = RowKey(NowRow());
     const std::string oldKey = RowKey(m_view.m_nMovedRow);
+    // The order's own engineer, as loaded; a block on another engineer's
+    // row stands for that engineer's work in the order.
+    const std::string ownEngineer = order.Field(R::kEngineerCode);
+    const bool othersWork = !ownEngineer.empty() && ownEngineer != oldKey;
 
     if (newKey != oldKey) {
         std::string note;
-        if (ErpCheckMoveToRow(order.Field(R::kOrderNumber), newKey, &note) == 1)
+        if (ErpCheckMoveToRow(Context(), order.Field(R::kOrderNumber), newKey, &note) == 1)
             m_messages.ShowErrorBox(note, kInformation, MB_OK);
+        else if (CallFailed())
+            return PutBack();
     }
     if (!Confirmed("svplnm2734"))
         return PutBack();
 
     CollectOthers(m_board.CollectOrderBlocks(m_block, order));
-    if (!m_others.empty()) {
-        if (m_messages.ShowErrorBox(LoadString(IDS_SEVERAL_ENGINEERS), kExclamation, MB_YESNO) != IDYES)
+    if (!m_others.empty() &&
+        m_messages.ShowErrorBox(LoadString(IDS_SEVERAL_ENGINEERS), kExclamation, MB_YESNO) != IDYES)
+        return PutBack();
+    // Another engineer's work moved to a third engineer: the ERP hands it
+    // over first, then the move goes through the checks and the save of the
+    // order, which stays with its own engineer.
+    if (othersWork && newKey != oldKey) {
+        CEmployeeRecord from;
+        from.SetField(CEmployeeRecord::kCode, oldKey);
+        if (ErpOrderEngineerQuery(Context(), order, from, newKey) == 0) {
+            CallFailed();
             return PutBack();
-        // The block stood for work of an engineer other than the order's
-        // own: the ERP hands that work over first, then the move goes
-        // through the checks and the save like any other.
-        if (order.Field(R::kEngineerCode) != oldKey) {
-            CEmployeeRecord from;
-            from.SetField(CEmployeeRecord::kCode, oldKey);
-            if (ErpOrderEngineerQuery(Context(), order, from, newKey) == 0)
-                return PutBack();
         }
+        m_handOver = HandOver{order, oldKey, newKey};
     }
     if (!OverlapAccepted())
         return PutBack();
 
-    // The checks and the save are those of the engineer the order goes to.
-    const bool engineerChanged = m_board.GetBlockUser2(m_block) != newKey;
-    order.SetField(R::kEngineerCode, newKey);
+    // The checks and the save are those of the engineer the order goes to:
+    // the new row's, unless the block stood for another engineer's work.
+    const std::string engineer = othersWork ? ownEngineer : newKey;
+    const bool engineerChanged = !othersWork && m_board.GetBlockUser2(m_block) != newKey;
+    order.SetField(R::kEngineerCode, engineer);
     if (engineerChanged) {
         StartProgress(5, IDS_CHECK_SKILLS);
-        if (ErpCheckOrderSkills(Context(), order) == 0 && !GoOnAfter("svplnm2701"))
+        if (ErpCheckOrderSkills(Context(), order) == 0 && (CallFailed() || !GoOnAfter("svplnm2701")))
             return PutBack();
         Step(IDS_CHECK_OBJECT_CALENDAR);
     } else {
         StartProgress(4, IDS_CHECK_OBJECT_CALENDAR);
     }
-    if (!CheckAndSaveOrder(order, newKey))
+    if (!CheckAndSaveOrder(order, engineer))
         return;
+    m_handOver.reset();
+    ReadAgain(&order, ErpGetOrder);
     ShowSavedTimes(order.Field(R::kPlannedStart), order.Field(R::kPlannedFinish));
-    m_board.SetBlockUser2(m_block, newKey);
+    if (!othersWork)
+        m_board.SetBlockUser2(m_block, newKey);
+    for (int block : m_others)
+        m_board.RestyleOrder(block, order);
+    m_board.RestyleOrder(m_block, order);
 }
 
 void Replan::OrdersByConfiguration()
@@ -160,23 +215,25 @@ void Replan::OrdersByConfiguration()
     const std::string engineer = order.Field(R::kEngineerCode);
     if (!CheckAndSaveOrder(order, engineer))
         return;
+    ReadAgain(&order, ErpGetOrder);
     ShowSavedTimes(order.Field(R::kPlannedStart), order.Field(R::kPlannedFinish));
+    m_board.RestyleOrder(m_block, order);
 }
 
 bool Replan::CheckAndSaveOrder(COrderRecord& order, const std::string& engineer)
 {
-    if (ErpCheckObjectCalendar(Context(), order) == 0 && !GoOnAfter("svplnm2762")) {
+    if (ErpCheckObjectCalendar(Context(), order) == 0 && (CallFailed() || !GoOnAfter("svplnm2762"))) {
         PutBack();
         return false;
     }
     Step(IDS_CHECK_CALENDAR);
-    if (ErpCheckCalendar(Context(), order) == 0 && !GoOnAfter("svplnm2294")) {
+    if (ErpCheckCalendar(Context(), order) == 0 && (CallFailed() || !GoOnAfter("svplnm2294"))) {
         PutBack();
         return false;
     }
     Step(IDS_CHECKING_ORDER);
     std::string text;
-    if (ErpCheckOrder(Context(), order, &text) == 0 && !GoOnDespite(text)) {
+    if (ErpCheckOrder(Context(), order, &text) == 0 && (CallFailed() || !GoOnDespite(text))) {
         PutBack();
         return false;
     }
@@ -185,7 +242,8 @@ bool Replan::CheckAndSaveOrder(COrderRecord& order, const std::string& engineer)
     // text, never the text of an earlier refusal.
     text.clear();
     if (ErpSaveOrder(Context(), &order, engineer, &text) == 0) {
-        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        if (!CallFailed())
+            m_messages.ShowErrorBox(text, kExclamation, MB_OK);
         PutBack();
         return false;
     }
@@ -208,29 +266,36 @@ void Replan::ActivitiesByEmployee()
 
     if (code != oldKey) {
         StartProgress(3, IDS_CHECK_SKILLS);
-        if (ErpCheckActivitySkills(Context(), activity, code) == 0 && !GoOnAfter("svplnm2701"))
+        if (ErpCheckActivitySkills(Context(), activity, code) == 0 && (CallFailed() || !GoOnAfter("svplnm2701")))
             return PutBack();
         Step(IDS_CHECKING_ACTIVITY);
     } else {
         StartProgress(2, IDS_CHECKING_ACTIVITY);
     }
     std::string text;
-    if (ErpCheckActivity(Context(), activity, code, &text) == 0 && !GoOnDespite(text))
+    if (ErpCheckActivity(Context(), activity, code, &text) == 0 && (CallFailed() || !GoOnDespite(text)))
         return PutBack();
 
     Step(IDS_SAVING_ACTIVITY);
     bool showOnOldRow = false;
-    if (ErpIsOrderEngineerMoved(activity.Field(R::kOrderNumber), code, oldKey) == 1) {
+    if (ErpIsOrderEngineerMoved(Context(), activity.Field(R::kOrderNumber), code, oldKey) == 1) {
         if (m_messages.ShowMessageBox(LoadString(IDS_ACTIVITY_LEAVES_ORDER_ENGINEER), kExclamation, MB_YESNO) != IDYES)
             return PutBack();
         showOnOldRow = true;
+    } else if (CallFailed()) {
+        return PutBack();
     }
     text.clear();
     if (ErpSaveActivity(Context(), &activity, code, oldKey, &text) == 0) {
-        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        if (!CallFailed())
+            m_messages.ShowErrorBox(text, kExclamation, MB_OK);
         return PutBack();
     }
+    ReadAgain(&activity, ErpGetActivity);
     ShowSavedTimes(activity.Field(R::kPlannedStart), activity.Field(R::kPlannedFinish));
+    for (int block : m_others)
+        m_board.RestyleActivity(block, activity);
+    m_board.RestyleActivity(m_block, activity);
     if (showOnOldRow) {
         // The order's engineer keeps seeing the activity, as it now stands.
         CActivityRecord copy;
@@ -254,15 +319,20 @@ void Replan::PlannedActivities()
         return PutBack();
     StartProgress(2, IDS_CHECKING_PLANNED_ACTIVITY);
     std::string text;
-    if (ErpCheckPlannedActivity(Context(), planned, &text) == 0 && !GoOnDespite(text))
+    if (ErpCheckPlannedActivity(Context(), planned, &text) == 0 && (CallFailed() || !GoOnDespite(text)))
         return PutBack();
     Step(IDS_SAVING_PLANNED_ACTIVITY);
     text.clear();
     if (ErpSavePlannedActivity(Context(), planned, &text) == 0) {
-        m_messages.ShowErrorBox(text, kExclamation, MB_OK);
+        if (!CallFailed())
+            m_messages.ShowErrorBox(text, kExclamation, MB_OK);
         return PutBack();
     }
     // The ERP keeps the dropped times.
+    if (ReadAgain(&planned, ErpGetPlannedActivity))
+        ShowSavedTimes(planned.Field(CPlannedActivityRecord::kPlannedStart),
+                       planned.Field(CPlannedActivityRecord::kPlannedFinish));
+    m_board.RestylePlannedActivity(m_block, planned);
     m_board.ColorBlockByDueDate(m_block, Context());
     m_saved = true;
 }
@@ -271,6 +341,66 @@ void Replan::PutBack()
 {
     m_view.RestoreMovedBlock(m_block);
     m_board.ColorBlockByDueDate(m_block, Context());
+    if (m_handOver)
+        GiveBack();
+}
+
+bool Replan::CallFailed()
+{
+    if (!dorvane::LastCallFailed())
+        return false;
+    m_messages.ShowErrorBox(kErpConnectionFailedText, kExclamation, MB_OK);
+    return true;
+}
+
+void Replan::GiveBack()
+{
+    const HandOver handOver = *m_handOver;
+    m_handOver.reset();
+    CEmployeeRecord holder;
+    holder.SetField(CEmployeeRecord::kCode, handOver.to);
+    if (ErpOrderEngineerQuery(Context(), handOver.order, holder, handOver.from) != 0)
+        return;
+    const bool fromRead = ReadRowAgain(handOver.from);
+    const bool toRead = ReadRowAgain(handOver.to);
+    m_board.SetRedraw(true);
+    m_messages.ShowErrorBox(HandOverStayedText(handOver.order.Field(COrderRecord::kOrderNumber), handOver.from,
+                                               handOver.to, fromRead && toRead),
+                            kExclamation, MB_OK);
+}
+
+bool Replan::ReadRowAgain(const std::string& key)
+{
+    const int row = m_board.FindRowExact(key);
+    if (row < 0)
+        return true;  // not on the board
+    CEmployeeRecord employee;
+    m_board.GetRowEmployee(row, &employee);
+    COrderList orders;
+    if (ErpLoadOrdersOfEmployee(Context(), employee, &orders) != 1)
+        return false;
+    // The row's blocks go as a release takes a block away (bars 1 and 2
+    // are the progress bars that every row shares).
+    for (int block = 0; block < m_board.GetBlockCount(); ++block) {
+        if (m_board.GetBlockRow(block) != row || m_board.GetBlockMark(block) != 0)
+            continue;
+        const int bar = m_board.GetBlockBar(block);
+        if (bar > CBoardControl::kOrderProgressBar)
+            m_board.SetBarMark(bar, 1);
+        m_board.SetBlockMark(block, 1);
+    }
+    for (const COrderRecord& order : orders)
+        m_board.AddOrder(row, order);
+    return true;
+}
+
+template <class Record, class Read> bool Replan::ReadAgain(Record* record, Read read)
+{
+    Record now = *record;
+    if (read(Context(), &now) == 0)
+        return false;
+    *record = now;
+    return true;
 }
 
 bool Replan::Confirmed(const char* code)

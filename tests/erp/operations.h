@@ -95,7 +95,7 @@ inline int Run(int op, Input& in, std::string* text, int company = 7)
 {
     const CSessionContext c = Context(company);
     switch (op) {
-    case MoveToRow: return ErpCheckMoveToRow("ORD-7 ", "E20", text);
+    case MoveToRow: return ErpCheckMoveToRow(c, "ORD-7 ", "E20", text);
     case EngineerQuery: return ErpOrderEngineerQuery(c, in.order, CEmployeeRecord("E5"), "E20");
     case CheckOrder: return ErpCheckOrder(c, in.order, text);
     case SaveOrder: return ErpSaveOrder(c, &in.order, "E20", text);
@@ -103,7 +103,7 @@ inline int Run(int op, Input& in, std::string* text, int company = 7)
     case SaveActivity: return ErpSaveActivity(c, &in.activity, "E20", "E12", text);
     case CheckPlanned: return ErpCheckPlannedActivity(c, in.planned, text);
     case SavePlanned: return ErpSavePlannedActivity(c, in.planned, text);
-    case EngineerMoved: return ErpIsOrderEngineerMoved("ORD-7 \t", "E20", "E12");
+    case EngineerMoved: return ErpIsOrderEngineerMoved(c, "ORD-7 \t", "E20", "E12");
     case InterruptProceed: return ErpOrderInterruptProceed(c, in.order, text);
     case CheckCalendar: return ErpCheckCalendar(c, in.order);
     case CheckObjectCalendar: return ErpCheckObjectCalendar(c, in.order);

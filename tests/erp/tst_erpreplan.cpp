@@ -61,8 +61,8 @@ void TestErpReplan::arguments_data()
     QTest::addColumn<int>("cursor");  // wait-cursor depth while the method runs
 
     const std::string order = "BSTR(\"ORD-7 \")";
-    QTest::newRow("move to row") << int(MoveToRow) << std::string("BSTR(\"ORD-7 \"), BSTR(\"E20\"), TextHolder#1")
-                                 << false << 0;
+    QTest::newRow("move to row: company, no wait cursor")
+        << int(MoveToRow) << std::string("BSTR(\"ORD-7 \"), BSTR(\"E20\"), TextHolder#1") << true << 0;
     QTest::newRow("engineer query") << int(EngineerQuery) << order + ", BSTR(\"E5\"), BSTR(\"E20\"), TextHolder#1"
                                     << true << 1;
     QTest::newRow("check order") << int(CheckOrder) << order + ", " + kTimes + ", BSTR(\"E12\"), TextHolder#1" << true
@@ -81,7 +81,7 @@ void TestErpReplan::arguments_data()
     QTest::newRow("save planned activity")
         << int(SavePlanned) << "BSTR(\"CF1\"), BSTR(\"PM-A\"), I4(42), " + kTimes + ", TextHolder#1" << true << 1;
     QTest::newRow("engineer moved, order number trimmed")
-        << int(EngineerMoved) << std::string("BSTR(\"ORD-7\"), TextHolder#1") << false << 0;
+        << int(EngineerMoved) << std::string("BSTR(\"ORD-7\"), TextHolder#1") << true << 0;
     QTest::newRow("interrupt and proceed") << int(InterruptProceed) << order + ", TextHolder#1" << true << 1;
     QTest::newRow("calendar, start only")
         << int(CheckCalendar) << order + ", BSTR(\"E12\"), I4(1700000000)" << true << 1;
@@ -292,6 +292,9 @@ void TestErpReplan::savedTimes_data()
         QTest::addRow("%s: result unreadable", name)
             << op << 1 << saved << true << 1 << std::string("1700000000") << std::string("1700003600");
     }
+    // The planned activity's save answers 0 for saved; its text is its only answer holder.
+    QTest::addRow("planned activity: saved, its text unreadable")
+        << int(SavePlanned) << 0 << saved << true << 1 << std::string("1700000000") << std::string("1700003600");
 }
 
 void TestErpReplan::savedTimes()
@@ -305,7 +308,7 @@ void TestErpReplan::savedTimes()
     QFETCH(std::string, finish);
 
     erptest::ConnectedErp erp;
-    erp.on(MethodOf(op)).answer(answer).text(op == SaveOrder ? 5 : 7, result);
+    erp.on(MethodOf(op)).answer(answer).text(op == SaveOrder ? 5 : op == SaveActivity ? 7 : 6, result);
     if (resultUnreadable)
         erp.on(ErpObject::TextHolder, 3).fail();
     Input in;
@@ -352,7 +355,7 @@ void TestErpReplan::engineerMoved()
     std::string tag;
     line.GetTag(tag);
     erp.on(90).text(2, lineEngineer.empty() ? std::string() : tag);
-    QCOMPARE(ErpIsOrderEngineerMoved("ORD-7", newEngineer, previousEngineer), expected);
+    QCOMPARE(ErpIsOrderEngineerMoved(erptest::Context(7), "ORD-7", newEngineer, previousEngineer), expected);
 }
 
 void TestErpReplan::timesBeyond32Bits_data()

@@ -6,6 +6,7 @@
 // toggles the display mode of its own window.
 #include "viewtest.h"
 
+#include "erp/erpreplan.h"
 #include "model/codetables.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/propsheet.h"
@@ -108,14 +109,6 @@ void DoubleClick(CDorvaneView& view, QPoint at)
 
 // A right click as Qt delivers it: the press, then the menu request that
 // goes up from the control to the form when the control leaves it.
-void RightClick(QWidget* target, QPoint at)
-{
-    QTest::mousePress(target, Qt::RightButton, {}, at);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QCoreApplication::sendEvent(target, &request);
-    QTest::mouseRelease(target, Qt::RightButton, {}, at);
-}
-
 QPoint RowName(CDorvaneView& view, int row)
 {
     return view.GetBoardWidget()->rowRect(row).center().toPoint();
@@ -363,7 +356,7 @@ void TestViewEvents::blockMenuOffersWhatTheOrderAllows()
     CDorvaneView& view = window.view();
     BuildBoard(view, dataView, {{R::kStatus, status.toStdString()}, {R::kInterrupted, interrupted.toStdString()}});
     MenuWatch watch;
-    RightClick(view.GetBoardWidget()->viewport(), viewtest::BlockPoint(*view.GetBoardWidget(), 0));
+    viewtest::RightClick(view.GetBoardWidget()->viewport(), viewtest::BlockPoint(*view.GetBoardWidget(), 0));
     QCOMPARE(watch.menus, (Texts{menu.toStdString()}));
     QCOMPARE(view.m_nMenuBlock, 0);
 }
@@ -377,7 +370,7 @@ void TestViewEvents::menusOnlyOnTheBoard()
     MenuWatch watch;
 
     // An empty part of a row: the row's menu.
-    RightClick(board.viewport(), viewtest::RowPoint(board, 1, At(11)));
+    viewtest::RightClick(board.viewport(), viewtest::RowPoint(board, 1, At(11)));
     QCOMPARE(watch.menus, (Texts{"ResourceMenu: &Details..."}));
     QCOMPARE(view.m_nMenuRow, 1);
     QCOMPARE(view.m_nMenuBlock, -1);
@@ -385,7 +378,7 @@ void TestViewEvents::menusOnlyOnTheBoard()
     // Below the last row, and on the form beside the board after a right
     // click on a block: nothing.
     watch.menus.clear();
-    RightClick(board.viewport(), QPoint(board.resourceWidth() + 40, board.viewport()->height() - 5));
+    viewtest::RightClick(board.viewport(), QPoint(board.resourceWidth() + 40, board.viewport()->height() - 5));
     QTest::mousePress(board.viewport(), Qt::RightButton, {}, viewtest::BlockPoint(board, 0));
     QWidget* box = view.GetControl(IDC_VIEW_SERVICE_CENTER_DESC);
     const QPoint beside = view.GetSafeHwnd()->mapFromGlobal(box->mapToGlobal(QPoint(2, 2))) + QPoint(-6, 0);
@@ -433,23 +426,49 @@ void TestViewEvents::interruptThenProceed()
         m_erp->on(kOrderInterruptProceed).answer(0).text(2, "Order SO1 is held.");
         DialogScript script;
         script.Box(IDOK, "Order SO1 is held.");
-        RightClick(board.viewport(), at);
+        viewtest::RightClick(board.viewport(), at);
         QVERIFY2(script.Done(), script.Report().c_str());
         QCOMPARE(script.Boxes()[0].caption, std::string("Dorvane Error"));
         QCOMPARE(flag(), std::string("0"));
         QCOMPARE(startMarker(), int(sched::MarkerNone));
     }
+    // The call itself fails (the connection, the reason's holder, an answer
+    // that is no number): the box says the connection failed, and nothing
+    // changes.
+    const auto callFails = [&](UINT command, const char* how, const std::string& flagNow, int markerNow) {
+        const std::string what = how;
+        if (what == "call fails")
+            m_erp->on(kOrderInterruptProceed).fail(com::E_FAIL);
+        else if (what == "garbled answer")
+            m_erp->on(kOrderInterruptProceed).answer("garbled");
+        else
+            m_erp->failCreation(fixtures::ErpObject::TextHolder, m_erp->created(fixtures::ErpObject::TextHolder) + 1);
+        MenuWatch watch(command);
+        DialogScript script;
+        script.Box(IDOK, kErpConnectionFailedText);
+        viewtest::RightClick(board.viewport(), at);
+        QVERIFY2(script.Done(), (what + ": " + script.Report()).c_str());
+        QCOMPARE(flag(), flagNow);
+        QCOMPARE(startMarker(), markerNow);
+        QCOMPARE(m_erp->pending(), 0);
+    };
+    for (const char* how : {"call fails", "holder not made", "garbled answer"}) {
+        callFails(ID_TIMEBLOCK_INTERRUPT, how, "0", sched::MarkerNone);
+        if (QTest::currentTestFailed())
+            return;
+    }
     // Interrupt, then Proceed.
     m_erp->always(kOrderInterruptProceed).answer(1);
     {
         MenuWatch watch(ID_TIMEBLOCK_INTERRUPT);
-        RightClick(board.viewport(), at);
+        viewtest::RightClick(board.viewport(), at);
         QCOMPARE(flag(), std::string("1"));
         QCOMPARE(startMarker(), int(sched::MarkerInterrupted));
     }
+    callFails(ID_TIMEBLOCK_PROCEED, "call fails", "1", sched::MarkerInterrupted);
     {
         MenuWatch watch(ID_TIMEBLOCK_PROCEED);
-        RightClick(board.viewport(), at);
+        viewtest::RightClick(board.viewport(), at);
         QCOMPARE(watch.menus, (Texts{"TimeblockMenu: -&Interrupt &Proceed &Details..."}));
         QCOMPARE(flag(), std::string("2"));
         QCOMPARE(startMarker(), int(sched::MarkerNone));
@@ -484,7 +503,7 @@ void TestViewEvents::detailsFromTheMenus()
             s.PressButton(PSBTN_CANCEL);
         });
         MenuWatch watch(command);
-        RightClick(board.viewport(), point);
+        viewtest::RightClick(board.viewport(), point);
         QVERIFY2(script.Done(), script.Report().c_str());
         QCOMPARE(shown, std::string(caption));
         QCOMPARE(m_erp->callsTo(read).size(), std::size_t(1));

@@ -7,6 +7,7 @@
 #include "app/mainfrm.h"
 #include "erp/erpconnection.h"
 #include "platform/afx/afx.h"
+#include "platform/afx/menu.h"
 #include "platform/erpserver/classes.h"
 #include "platform/sched/schedwidget.h"
 #include "res/resources.h"
@@ -18,6 +19,7 @@
 #include "tests/fixtures/textprint.h"
 #include "view/dorvaneview.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -244,6 +246,33 @@ inline void DragBlock(CDorvaneView& view, int block, int row, int minutes)
                     board.rowRect(row).center().toPoint().y());
     fixtures::DragAndDrop(viewport, from, to);
     QCoreApplication::processEvents();  // the drop is reported after the mouse handling
+}
+
+// A right click as the planner makes it: the press, the menu request and
+// the release.
+inline void RightClick(QWidget* target, QPoint at)
+{
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &request);
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+}
+
+// A right click on the block that chooses the command from its menu when
+// the menu offers it; answers the command chosen, or 0.
+inline UINT ChooseFromBlockMenu(CDorvaneView& view, int block, UINT command)
+{
+    UINT chosen = 0;
+    afx::PopupMenuHook old = afx::SetPopupMenuHook([&](const afx::PopupMenuRequest& r) {
+        for (const afx::MenuItem& item : r.menu->items) {
+            if (item.id == command && !item.grayed)
+                chosen = command;
+        }
+        return chosen;
+    });
+    RightClick(view.GetBoardWidget()->viewport(), BlockPoint(*view.GetBoardWidget(), block));
+    afx::SetPopupMenuHook(std::move(old));
+    return chosen;
 }
 
 // The next modal dialog is the print dialog; it prints to the PDF file.

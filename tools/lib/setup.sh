@@ -8,6 +8,12 @@ DORVANE_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libsodium-dev
   fonts-dejavu-core locales
+)
+
+# What the tests need beside the build: an X11 desktop with a window
+# manager for the keys as a desktop delivers them, and a PDF reader for
+# the printouts.
+DORVANE_TEST_PACKAGES=(
   xvfb openbox
   poppler-utils
 )
