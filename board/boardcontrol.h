@@ -70,9 +70,10 @@ public:
     // board's own, clears the board with its column heading, asks the ERP
     // for the rows and, row by row under the progress window, for each
     // row's items. Cancel stops before the next row (the rows added stay).
-    // A row whose items could not be read is tinted, and a load that a
-    // failure stopped or left incomplete ends with one warning box naming
-    // those rows. Redraw is on, the wait cursor gone and the progress
+    // A row whose items could not be read, or that a failure stopped
+    // half-way through its items, is tinted, and a load that a failure
+    // stopped or left incomplete ends with one warning box naming those
+    // rows. Redraw is on, the wait cursor gone and the progress
     // window closed when a loader returns. 1 when every row was loaded.
     int LoadOrdersByEmployee(CSessionContext context);
     int LoadActivitiesByEmployee(CSessionContext context);

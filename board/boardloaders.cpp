@@ -173,6 +173,9 @@ template <class Kind> int CBoardControl::RunLoad(const CSessionContext& context,
     {
         CProgress progress;
         std::string code;
+        std::string name;
+        // The row being filled is on the board (its items may be missing).
+        bool rowAdded = false;
         try {
             Clear(kind.heading);
             typename Kind::RowList rows;
@@ -180,18 +183,29 @@ template <class Kind> int CBoardControl::RunLoad(const CSessionContext& context,
             progress.Start(rows.GetCount(), 1, kind.firstText);
             for (const auto& row : rows) {
                 code = row.Field(0);
+                name = Kind::NameOf(row);
+                rowAdded = false;
                 if (!progress.Step(StepText(kind.stepFormat, code))) {
                     break;
                 }
                 Kind::AddRow(*this, row);
+                rowAdded = true;
                 if (!Kind::LoadAndAdd(*this, m_context, row)) {
                     outcome.unread.push_back(code);
-                    MarkCurrentRowUnread(Kind::NameOf(row), code);
+                    MarkCurrentRowUnread(name, code);
                 }
             }
         } catch (const std::exception&) {
             outcome.stopped = true;
             outcome.stoppedAt = code;
+            // A row whose items stopped half-way must not look complete.
+            if (rowAdded) {
+                try {
+                    MarkCurrentRowUnread(name, code);
+                } catch (const std::exception&) {
+                    // The control refuses the row too: the warning names it.
+                }
+            }
         }
         if (Kind::kConfigurations) {
             AfxRestoreWaitCursor();

@@ -80,6 +80,13 @@ private:
     Record m_record;
 };
 
+// The boxes of a filled page that are too narrow for their texts grow to
+// show them whole (no wider than two thirds of the screen), and the sheet
+// makes room for the page.
+void FitBoxesToTexts(QWidget* page);
+// The sheet of a page grows to the page's minimum size when that is larger.
+void MakeRoomForPage(QWidget* page);
+
 // A sheet with the caption and the pages in tab order, the first one shown
 // first.
 std::unique_ptr<CPropertySheet> MakeDetailSheet(const std::string& caption,

@@ -5,6 +5,12 @@
 #include "model/tokenizer.h"
 #include "res/resource.h"
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
+
 namespace {
 
 // Light grey behind the rows and their texts.
@@ -35,7 +41,29 @@ BOOL CServiceEngineerSkills::OnInitDialog()
         const int item = m_listSkills.InsertItem(row++, fields.Next());
         m_listSkills.SetItemText(item, 1, fields.Next());
     }
+    ShowSkillsWhole();
     return TRUE;
+}
+
+void CServiceEngineerSkills::ShowSkillsWhole()
+{
+    QTreeWidget* list = m_listSkills.GetList();
+    if (list == nullptr) {
+        return;
+    }
+    // A column is at least as wide as its skills need; the description
+    // column takes the rest of the list.
+    int columns = 0;
+    for (int col = 0; col < list->columnCount(); ++col) {
+        const int width = std::max(list->columnWidth(col), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(col));
+        m_listSkills.SetColumnWidth(col, width);
+        columns += width;
+    }
+    list->header()->setStretchLastSection(true);
+    const int frame = 2 * list->frameWidth();
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::max(list->minimumWidth(), columns + frame + scrollBar));
+    dorvane::MakeRoomForPage(GetSafeHwnd());
 }
 
 CEngineerSheet::CEngineerSheet()

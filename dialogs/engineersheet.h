@@ -26,6 +26,11 @@ public:
     BOOL OnInitDialog() override;
 
     CListCtrl m_listSkills;
+
+private:
+    // The columns as wide as their texts, the list and the sheet as wide
+    // as the columns.
+    void ShowSkillsWhole();
 };
 
 class CEngineerSheet : public dorvane::DetailSheet<CEmployeeRecord> {

@@ -206,6 +206,10 @@ private:
     CBoardControl::TierSet StepTimescale();
     void SetDataView(int dataView);
     void UpdateDataView(CCmdUI* pCmdUI, int dataView);
+    // The row headings show whole where the board has room: the column
+    // widens to the widest heading, up to half the board; a column the
+    // planner made wider stays so.
+    void ShowRowHeadingsWhole();
 
     // The description of the selection's centre or area ("All ..." for
     // ALL, empty when the list has no such code), the box filled from the

@@ -6,6 +6,10 @@
 #include "platform/sched/schedwidget.h"
 #include "res/resource.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 void CDorvaneView::OnEditClear()
 {
     m_board.Clear("");
@@ -147,6 +151,29 @@ void CDorvaneView::SetDataView(int dataView)
     case CViewSettings::OrdersByConfiguration: m_board.LoadOrdersByConfiguration(context); break;
     default: m_board.LoadPlannedActivitiesByConfiguration(context); break;
     }
+    ShowRowHeadingsWhole();
+}
+
+void CDorvaneView::ShowRowHeadingsWhole()
+{
+    sched::SchedWidget* board = m_boardWidget;
+    if (board == nullptr) {
+        return;
+    }
+    // A board not on the screen yet has no width of its own to share: its
+    // headings are fitted once the window is up.
+    if (!board->isVisible()) {
+        QTimer::singleShot(0, board, [this] {
+            if (m_boardWidget != nullptr && m_boardWidget->isVisible()) {
+                ShowRowHeadingsWhole();
+            }
+        });
+        return;
+    }
+    const int kept = board->resourceWidth();
+    board->fitResourceWidth();
+    const int fitting = std::min(board->resourceWidth(), board->width() / 2);
+    board->setResourceWidth(std::max(kept, fitting));
 }
 
 void CDorvaneView::UpdateDataView(CCmdUI* pCmdUI, int dataView)

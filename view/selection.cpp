@@ -68,6 +68,22 @@ bool PickedCode(const dorvane::CodeComboBase& combo, std::string* code)
     return true;
 }
 
+// Every engineer and configuration, as after a change of area.
+void SelectAllRanges(CSelection& selection)
+{
+    selection.SetEmployeeFrom(std::string(kAll));
+    selection.SetEmployeeTo(std::string(kAll));
+    selection.SetConfigurationFrom(std::string(kAll));
+    selection.SetConfigurationTo(std::string(kAll));
+}
+
+// Every area, engineer and configuration, as after a change of centre.
+void SelectAllAreasAndRanges(CSelection& selection)
+{
+    selection.SetServiceArea(std::string(kAll));
+    SelectAllRanges(selection);
+}
+
 void FocusBox(CComboBox& combo)
 {
     if (QComboBox* box = combo.GetControl()) {
@@ -172,12 +188,8 @@ void CDorvaneView::TakeServiceCenter()
         ErpLoadServiceAreas(m_context, &m_serviceAreas);
     }
     m_comboServiceArea.Fill(&m_serviceAreas);
-    selection.SetServiceArea(std::string(kAll));
+    SelectAllAreasAndRanges(selection);
     m_strServiceAreaDesc = LoadString(IDS_ALL_SERVICE_AREAS);
-    selection.SetEmployeeFrom(std::string(kAll));
-    selection.SetEmployeeTo(std::string(kAll));
-    selection.SetConfigurationFrom(std::string(kAll));
-    selection.SetConfigurationTo(std::string(kAll));
     UpdateData(FALSE);
 }
 
@@ -203,10 +215,7 @@ void CDorvaneView::TakeServiceArea()
         selection.SetServiceArea(record);
         m_strServiceAreaDesc = record.GetDescription();
     }
-    selection.SetEmployeeFrom(std::string(kAll));
-    selection.SetEmployeeTo(std::string(kAll));
-    selection.SetConfigurationFrom(std::string(kAll));
-    selection.SetConfigurationTo(std::string(kAll));
+    SelectAllRanges(selection);
     UpdateData(FALSE);
 }
 
@@ -238,10 +247,28 @@ void CDorvaneView::OnOptionsChangeCompany()
     }
     m_context = dialog.m_context;
     UpdateCompanyPane();
-    ReloadServiceCenters();
+    // A centre or area that the new company does not have would select
+    // nothing at the next load: the selection then goes to "ALL" as a new
+    // centre does. A list that could not be read leaves the selection.
+    CSelection& selection = m_context.m_selection;
+    std::string code;
+    selection.GetServiceCenter(code);
+    CServiceCenterRecord center;
+    if (ErpLoadServiceCenters(m_context, &m_serviceCenters) == 1 && !IsAll(code) &&
+        !FindCode(m_serviceCenters, code, &center)) {
+        selection.SetServiceCenter(std::string(kAll));
+        SelectAllAreasAndRanges(selection);
+    }
+    ShowServiceCenter();
     // The areas follow the company too, so the box never offers the old
     // company's areas.
-    ReloadServiceAreas();
+    selection.GetServiceArea(code);
+    CServiceAreaRecord area;
+    if (ErpLoadServiceAreas(m_context, &m_serviceAreas) == 1 && !IsAll(code) &&
+        !FindCode(m_serviceAreas, code, &area)) {
+        SelectAllAreasAndRanges(selection);
+    }
+    ShowServiceArea();
     OnEditClear();
     UpdateData(FALSE);
     OnFileReload();

@@ -271,9 +271,12 @@ BOOL SetBackground(QTreeWidget* list, const char* property, COLORREF cr)
     }
     list->setProperty(property, static_cast<uint>(cr));
     // The list shows one background behind its rows and its empty part.
+    // The viewport gets it too: under a style sheet of the dialog it would
+    // not inherit the list's palette.
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
     list->setPalette(palette);
+    list->viewport()->setPalette(palette);
     return TRUE;
 }
 COLORREF GetBackground(const QTreeWidget* list, const char* property)

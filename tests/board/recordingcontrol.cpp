@@ -152,8 +152,8 @@ com::HRESULT RecordingControl::InvokeRef(com::DISPID id, Args& args, com::VARTYP
         text += (i ? ", " : "") + com::Describe(args[i]);
     m_log.push_back({id, IsRead(id, args.size()), text + ")"});
 
-    if (const auto f = m_failures.find(id); f != m_failures.end())
-        return f->second;
+    if (const auto f = m_failures.find(id); f != m_failures.end() && f->second.after-- <= 0)
+        return f->second.hr;
     try {
         Variant value = run(id, args, &args);
         if (resultType != com::VT_EMPTY)

@@ -54,8 +54,9 @@ public:
     std::vector<std::string> callsOf(const std::string& name) const;
     void clearCalls() { m_log.clear(); }
 
-    // Every call of `id` fails with hr from now on.
-    void failOn(com::DISPID id, com::HRESULT hr = com::E_FAIL) { m_failures[id] = hr; }
+    // Every call of `id` fails with hr from now on, once `after` more calls
+    // of it have gone through.
+    void failOn(com::DISPID id, com::HRESULT hr = com::E_FAIL, int after = 0) { m_failures[id] = {hr, after}; }
     // Answers of the hit tests (-1: nothing there).
     int hitRow = -1;
     int hitBlock = -1;
@@ -86,7 +87,11 @@ private:
     };
     std::vector<Logged> m_log;
     com::ULONG m_refs = 0;
-    std::map<com::DISPID, com::HRESULT> m_failures;
+    struct Failure {
+        com::HRESULT hr;
+        int after;  // calls still to go through
+    };
+    std::map<com::DISPID, Failure> m_failures;
 };
 
 }  // namespace boardtest

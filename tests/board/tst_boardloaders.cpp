@@ -67,9 +67,11 @@ std::string Rows(const std::string& prefix, int n)
 }
 
 // Scripts the row query and, for each row, the items: a planned one and
-// one without a planned start for the first row, one planned for the rest.
-void ScriptLoad(fixtures::ScriptedErp& erp, Loader loader, int rows)
+// one without a planned start (or, with secondPlanned, a second planned
+// one) for the first row, one planned for the rest.
+void ScriptLoad(fixtures::ScriptedErp& erp, Loader loader, int rows, bool secondPlanned = false)
 {
+    const time32_t second = secondPlanned ? kStart + 3 * 3600 : 0;
     const bool engineers = loader == OrdersByEmployee || loader == ActivitiesByEmployee;
     const std::string rowAnswer = Rows(engineers ? "E" : "C", rows);
     switch (loader) {
@@ -87,7 +89,7 @@ void ScriptLoad(fixtures::ScriptedErp& erp, Loader loader, int rows)
             erp.on(loader == OrdersByEmployee ? 76 : 74).text(18, two ? "O1\x01O2" : "O" + std::to_string(r + 1));
             erp.on(90).text(2, OrderLine(start));
             if (two)
-                erp.on(90).text(2, OrderLine(0));
+                erp.on(90).text(2, OrderLine(second));
             break;
         case ActivitiesByEmployee:
             erp.on(42).text(19, two ? "O1\x02"
@@ -96,7 +98,7 @@ void ScriptLoad(fixtures::ScriptedErp& erp, Loader loader, int rows)
                                     : "O" + std::to_string(r + 1) + "\x02" + "10");
             erp.on(88).text(3, ActivityLine(start));
             if (two)
-                erp.on(88).text(3, ActivityLine(0));
+                erp.on(88).text(3, ActivityLine(second));
             break;
         case PlannedByConfiguration:
             erp.on(80).text(14, two ? "C1\x02M1\x02"
@@ -106,7 +108,7 @@ void ScriptLoad(fixtures::ScriptedErp& erp, Loader loader, int rows)
                                     : "C" + std::to_string(r) + "\x02M3\x02" + "3");
             erp.on(82).text(4, PlannedLine(start));
             if (two)
-                erp.on(82).text(4, PlannedLine(0));
+                erp.on(82).text(4, PlannedLine(second));
             break;
         }
     }
@@ -198,6 +200,8 @@ private slots:
     void rowsWhoseItemsFailedAreShadedAndNamed_data();
     void rowsWhoseItemsFailedAreShadedAndNamed();
     void aFailingControlStopsTheLoadAndSaysWhere();
+    void aRowStoppedHalfWayIsShaded_data();
+    void aRowStoppedHalfWayIsShaded();
     void noRowsLeaveAnEmptyBoardWithItsHeading();
 };
 
@@ -360,6 +364,45 @@ void TestBoardLoaders::aFailingControlStopsTheLoadAndSaysWhere()
 
     QVERIFY2(script.Done(), script.Report().c_str());
     QCOMPARE(RowKeys(*f.control), (Texts{"E1"}));
+    QVERIFY(RedrawLeftOn(*f.control));
+}
+
+void TestBoardLoaders::aRowStoppedHalfWayIsShaded_data()
+{
+    QTest::addColumn<Loader>("loader");
+    QTest::addColumn<std::string>("code");
+
+    QTest::newRow("orders by employee") << OrdersByEmployee << std::string("E1");
+    QTest::newRow("activities by employee") << ActivitiesByEmployee << std::string("E1");
+    QTest::newRow("orders by configuration") << OrdersByConfiguration << std::string("C1");
+    QTest::newRow("maintenance planning") << PlannedByConfiguration << std::string("C1");
+}
+
+void TestBoardLoaders::aRowStoppedHalfWayIsShaded()
+{
+    QFETCH(Loader, loader);
+    QFETCH(std::string, code);
+
+    erptest::ConnectedErp erp;
+    ScriptLoad(erp, loader, 2, true);
+    FakeBoard f;
+    // The first row's first block goes in, its second one fails.
+    f.control->failOn(110, com::E_FAIL, 1);  // SetTimeBlock
+    DialogScript script;
+    script.Box(IDOK, "Loading the board stopped at " + code +
+                         " after a failure; the rows after it are missing. Reload to try again.");
+
+    QCOMPARE(RunLoader(f.board, loader, boardtest::TestContext()), 0);
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(RowKeys(*f.control), (Texts{code}));
+    QCOMPARE(BlocksPerRow(*f.control), (std::vector<int>{1}));
+    // The row was last drawn in the tint, under its own name and key.
+    const Texts rows = f.control->callsOf("SetRow");
+    QVERIFY(!rows.empty());
+    QVERIFY2(rows.back().find("I4(" + std::to_string(CBoardControl::kUnreadRowColor) + ")") != std::string::npos,
+             rows.back().c_str());
+    QCOMPARE(f.control->rows[0].name, std::string("Name 1"));
     QVERIFY(RedrawLeftOn(*f.control));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/afx/afx.h"
 #include "platform/afx/controltext.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/layoutcheck.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ struct Control {
     bool editable = false;    // an edit that takes typing, a check box that takes clicks
     QList<QStringList> rows;  // a list: the texts of each row
     QStringList headings;
+    QColor background;  // a list: behind its rows
 };
 
 struct SheetView {
@@ -35,8 +37,9 @@ struct SheetView {
     std::string scriptReport;
     QString caption;
     QStringList tabs;
-    // Controls that get less room than they ask for, or stick out of their
-    // page ("page N: class name").
+    // Controls that get less room than they ask for, stick out of their
+    // page, overlap one another or cut their text off, at the sheet's
+    // narrowest width, as it opens and when widened ("page N: ...").
     QStringList clipped;
     // Per page in tab order: control id -> what it shows.
     std::vector<std::map<int, Control>> pages;
@@ -55,6 +58,7 @@ inline Control ReadControl(QWidget* w)
         c.check = box->checkState() == Qt::Checked ? 1 : 0;
         c.editable = box->isEnabled();
     } else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+        c.background = list->viewport()->palette().color(list->viewport()->backgroundRole());
         for (int col = 0; col < list->columnCount(); ++col)
             c.headings << list->headerItem()->text(col);
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
@@ -82,12 +86,27 @@ inline QStringList Clipped(QWidget* page, int index)
         if (!page->rect().contains(inPage) ||
             (wanted.isValid() && (w->width() < wanted.width() || w->height() < wanted.height())))
             clipped << QString("page %1: %2 %3").arg(index).arg(w->metaObject()->className(), w->objectName());
-        // A box too narrow for what it shows cuts the planner's text off.
-        else if (auto* edit = qobject_cast<QLineEdit*>(w);
-                 edit != nullptr &&
-                 edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width() - 4)
-            clipped << QString("page %1: %2 cuts \"%3\"").arg(index).arg(edit->objectName(), edit->text());
     }
+    // A box too narrow for what it shows cuts the planner's text off.
+    for (const QString& found : fixtures::OverlappingControls(page) + fixtures::CutTexts(page, true))
+        clipped << QString("page %1: %2").arg(index).arg(found);
+    return clipped;
+}
+
+// The same at the sheet's narrowest width, as it opened, and widened; the
+// sheet keeps the size it opened with.
+inline QStringList ClippedAtEveryWidth(QWidget* window, QWidget* page, int index)
+{
+    const QSize opened = window->size();
+    QStringList clipped;
+    for (const int width : {window->minimumSizeHint().width(), opened.width(), opened.width() + 240}) {
+        window->resize(width, opened.height());
+        fixtures::SettleLayouts(window);
+        for (const QString& found : Clipped(page, index))
+            clipped << QString("%1 (width %2)").arg(found).arg(window->width());
+    }
+    window->resize(opened);
+    fixtures::SettleLayouts(window);
     return clipped;
 }
 
@@ -105,7 +124,7 @@ template <class Holder, class Record> SheetView ShowAndRead(const Record& record
             sheet.SetActivePage(i);
             std::map<int, Control> controls;
             QWidget* page = sheet.GetPage(i)->GetSafeHwnd();
-            view.clipped << Clipped(page, i);
+            view.clipped << ClippedAtEveryWidth(window, page, i);
             for (QWidget* w : page->findChildren<QWidget*>()) {
                 if (const int id = afx::CtrlIdOf(w))
                     controls[id] = ReadControl(w);

@@ -52,7 +52,46 @@ template <class Record> int FilledBoxes(const std::vector<Expect>& table, const 
     return filled;
 }
 
+// The record with, in every box that shows a field as text, the longest
+// text that field has in any of the candidates: the widest the demo's data
+// can make each box.
+template <class Record>
+Record WithLongestTexts(Record base, const std::vector<Record>& candidates, const std::vector<Expect>& table)
+{
+    for (const Expect& e : table) {
+        if (e.rule != Text && e.rule != Trimmed && e.rule != IfLocation)
+            continue;
+        std::string longest = base.Field(e.field);
+        for (const Record& c : candidates) {
+            if (c.Field(e.field).size() > longest.size())
+                longest = c.Field(e.field);
+        }
+        base.SetField(e.field, longest);
+    }
+    return base;
+}
+
+// Every item that `load` lists for the rows, each read in full by `get`;
+// the calls that do not answer 1 are counted in *failed.
+template <class List, class Rows, class Load, class Get> auto ReadInFull(const Rows& rows, Load load, Get get, int* failed)
+{
+    std::vector<std::decay_t<decltype(*std::declval<List&>().begin())>> items;
+    for (const auto& row : rows) {
+        List list;
+        *failed += load(row, &list) != 1;
+        for (auto item : list) {
+            *failed += get(&item) != 1;
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+enum Kind { Orders, Activities, PlannedActivities, Configurations, Engineers };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestDetailSheetsDemo : public QObject {
     Q_OBJECT
@@ -66,6 +105,8 @@ private slots:
     void plannedActivity();
     void configuration();
     void engineer();
+    void longestTextsShowWhole_data();
+    void longestTextsShowWhole();
 
 private:
     template <class Holder, class Record> void ShowsAsSpecified(const Record& r, const std::vector<Expect>& table);
@@ -211,6 +252,7 @@ void TestDetailSheetsDemo::engineer()
     const SheetView view = ShowAndRead<CEngineerSheet>(engineer);
     const std::vector<std::string> skills = SplitRecords(engineer.Field(CEmployeeRecord::kSkills));
     const Control& list = view.pages.at(1).at(IDC_SKILLS_LIST);
+    QCOMPARE(list.background, QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(list.rows.size(), static_cast<qsizetype>(skills.size()));
     for (std::size_t i = 0; i < skills.size(); ++i) {
         const std::string& skill = skills[i];
@@ -219,6 +261,83 @@ void TestDetailSheetsDemo::engineer()
         QCOMPARE(row.at(0), QString::fromStdString(skill.substr(0, sep)));
         QVERIFY(!row.at(0).isEmpty());
         QCOMPARE(row.at(1), sep == std::string::npos ? QString() : QString::fromStdString(skill.substr(sep + 1)));
+    }
+}
+
+void TestDetailSheetsDemo::longestTextsShowWhole_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("service order") << Orders;
+    QTest::newRow("activity") << Activities;
+    QTest::newRow("planned activity") << PlannedActivities;
+    QTest::newRow("configuration") << Configurations;
+    QTest::newRow("engineer") << Engineers;
+}
+
+// Every record of the kind that the demo's board shows is read in full;
+// the sheet then shows the longest text of each field at once.
+void TestDetailSheetsDemo::longestTextsShowWhole()
+{
+    QFETCH(Kind, kind);
+    int failed = 0;  // ERP calls that did not answer 1
+    const auto show = [&failed](const auto& records, const std::vector<Expect>& table, auto* holder) {
+        using Holder = std::remove_pointer_t<decltype(holder)>;
+        QCOMPARE(failed, 0);
+        QVERIFY(!records.empty());
+        const auto record = WithLongestTexts(records.front(), records, table);
+        const SheetView view = ShowAndRead<Holder>(record);
+        QVERIFY2(view.scriptDone, view.scriptReport.c_str());
+        QVERIFY2(view.clipped.isEmpty(), qPrintable(view.clipped.join('\n')));
+        CompareWithTable(view, table, record);
+    };
+    const CSessionContext& c = m_context;
+    switch (kind) {
+    case Orders:
+        show(ReadInFull<COrderList>(
+                 m_engineers, [&](const CEmployeeRecord& e, COrderList* l) { return ErpLoadOrdersOfEmployee(c, e, l); },
+                 [&](COrderRecord* o) { return ErpGetOrder(c, o); }, &failed),
+             OrderSpec(), static_cast<COrderSheet*>(nullptr));
+        break;
+    case Activities:
+        show(ReadInFull<CActivityList>(
+                 m_engineers,
+                 [&](const CEmployeeRecord& e, CActivityList* l) { return ErpLoadActivitiesOfEmployee(c, e, l); },
+                 [&](CActivityRecord* a) { return ErpGetActivity(c, a); }, &failed),
+             ActivitySpec(), static_cast<CActivitySheet*>(nullptr));
+        break;
+    case PlannedActivities: {
+        CConfigurationList configurations;
+        failed += ErpLoadMaintenanceConfigurations(c, &configurations) != 1;
+        show(ReadInFull<CPlannedActivityList>(
+                 configurations,
+                 [&](const CConfigurationRecord& r, CPlannedActivityList* l) {
+                     return ErpLoadPlannedActivitiesOfConfiguration(c, r, l);
+                 },
+                 [&](CPlannedActivityRecord* p) { return ErpGetPlannedActivity(c, p); }, &failed),
+             PlannedActivitySpec(), static_cast<CPlannedActivitySheet*>(nullptr));
+        break;
+    }
+    case Configurations:
+        // One list: the company's configurations.
+        show(ReadInFull<CConfigurationList>(
+                 std::vector<int>{0}, [&](int, CConfigurationList* l) { return ErpLoadConfigurations(c, l); },
+                 [&](CConfigurationRecord* r) { return ErpGetConfiguration(c, r); }, &failed),
+             ConfigurationSpec(), static_cast<CConfigurationSheet*>(nullptr));
+        break;
+    case Engineers: {
+        std::vector<CEmployeeRecord> engineers;
+        for (const CEmployeeRecord& e : m_engineers) {
+            CEmployeeRecord full(e.Field(CEmployeeRecord::kCode));
+            failed += ErpGetServiceEmployee(c, &full) != 1;
+            engineers.push_back(full);
+        }
+        // The longest skills too, on the list page.
+        std::sort(engineers.begin(), engineers.end(), [](const CEmployeeRecord& a, const CEmployeeRecord& b) {
+            return a.Field(CEmployeeRecord::kSkills).size() > b.Field(CEmployeeRecord::kSkills).size();
+        });
+        show(engineers, EngineerSpec(), static_cast<CEngineerSheet*>(nullptr));
+        break;
+    }
     }
 }
 

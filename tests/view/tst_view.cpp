@@ -8,11 +8,13 @@
 #include "erp/erpreference.h"
 #include "erp/erpsettings.h"
 #include "model/loginsettings.h"
+#include "platform/erpserver/store.h"
 #include "platform/afx/afx.h"
 #include "res/resource.h"
 #include "tests/app/apptest.h"
 #include "tests/fixtures/controls.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/layoutcheck.h"
 #include "tests/fixtures/printed.h"
 
 #include <QFile>
@@ -77,6 +79,24 @@ void SaveSetting(int company, const std::string& code, int timescale, int dataVi
     QCOMPARE(ErpSaveUserSetting(c), 1);
 }
 
+// Rows added to the demo ERP for one test and taken out again after it.
+class ExtraRows {
+public:
+    ExtraRows(const std::string& database, std::string add, std::string remove)
+        : m_store(database, erpserver::Store::OpenMode::ExistingOnly), m_remove(std::move(remove))
+    {
+        if (!add.empty())
+            m_store.exec(add);
+    }
+    ~ExtraRows() { m_store.exec(m_remove); }
+    ExtraRows(const ExtraRows&) = delete;
+    ExtraRows& operator=(const ExtraRows&) = delete;
+
+private:
+    erpserver::Store m_store;
+    std::string m_remove;
+};
+
 void TypeCompanyAndPressOk(CChangeCompanyDlg& d, int company)
 {
     fixtures::Focus(d, IDC_CHANGE_COMPANY);
@@ -103,8 +123,12 @@ private slots:
     void centreBoxActsOnlyOnAChange();
     void areaBoxTakesThePickedArea();
     void boxesSelectOnlyAnExactCode();
+    void formKeepsItsControlsApartAtEveryWidth_data();
+    void formKeepsItsControlsApartAtEveryWidth();
     void changeCompanyToTheSameCompanyChangesNothing();
     void changeCompanyReloadsListsAndBoardOfThisWindowOnly();
+    void changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas_data();
+    void changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas();
     void getDefaultsTakesTheSettingAtTheNextReload();
     void getDefaultsKeepsTheContextWhenTheErpHasNoSetting();
     void setDefaultsSavesOrSaysItDidNot();
@@ -112,6 +136,8 @@ private slots:
     void propertiesSheetSavesAndReloadsOrChangesNothing();
     void printGoesThroughThePrintDialogToAPdfFile();
     void reloadKeepsTheTimeInView();
+    void rowHeadingsShowWholeWhereTheBoardHasRoom_data();
+    void rowHeadingsShowWholeWhereTheBoardHasRoom();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
@@ -311,6 +337,50 @@ void TestView::boxesSelectOnlyAnExactCode()
     QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), std::string());
 }
 
+void TestView::formKeepsItsControlsApartAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width");  // 0: the narrowest the form allows
+
+    QTest::newRow("narrowest") << 0;
+    QTest::newRow("half a small screen") << 640;
+    QTest::newRow("wide") << 1400;
+}
+
+void TestView::formKeepsItsControlsApartAtEveryWidth()
+{
+    QFETCH(int, width);
+
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    QWidget& host = window.host();
+    host.layout()->setContentsMargins(0, 0, 0, 0);
+    // The longest description of the demo's centres, and an area of it.
+    Pick(Box(view, IDC_VIEW_SERVICE_CENTER), "MIDLANDS");
+    Pick(Box(view, IDC_VIEW_SERVICE_AREA), "M-COV");
+    QWidget* form = view.GetSafeHwnd();
+
+    fixtures::SettleLayouts(&host);
+    if (width == 0)
+        width = host.minimumSizeHint().width();
+    host.resize(width, 700);
+    fixtures::SettleLayouts(&host);
+
+    QCOMPARE(form->width(), width);
+    const QStringList overlapping = fixtures::OverlappingControls(form);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join('\n')));
+    // Labels are whole at every width; the descriptions of the centre and
+    // area from the width of half a small screen on.
+    QStringList cut = fixtures::CutTexts(form, false);
+    if (width >= 640) {
+        for (int id : {IDC_VIEW_SERVICE_CENTER_DESC, IDC_VIEW_SERVICE_AREA_DESC}) {
+            auto* box = view.GetControlAs<QLineEdit>(id);
+            if (box->fontMetrics().horizontalAdvance(box->text()) > fixtures::TextRoom(box))
+                cut << box->text();
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
 void TestView::changeCompanyToTheSameCompanyChangesNothing()
 {
     ViewWindow window;
@@ -354,6 +424,75 @@ void TestView::changeCompanyReloadsListsAndBoardOfThisWindowOnly()
     QCOMPARE(window.model().rowCount(), 12);
     // Other windows still start in the company of the current context.
     QCOMPARE(CSessionContext().m_loginInfo.GetCompany(), viewtest::kCompany);
+}
+
+void TestView::changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas_data()
+{
+    QTest::addColumn<std::string>("alsoInNewCompany");  // SQL
+    QTest::addColumn<std::string>("center");
+    QTest::addColumn<std::string>("centerShown");
+    QTest::addColumn<std::string>("area");
+    QTest::addColumn<std::string>("areaShown");
+    QTest::addColumn<std::string>("employeeFrom");
+
+    const std::string centre = "INSERT INTO service_centers (company, code, description) VALUES "
+                               "(200, 'NORTH', 'Northern Office, Norwich');";
+    const std::string area = "INSERT INTO service_areas (company, code, description, service_center) VALUES "
+                             "(200, 'N-LEEDS', 'Leeds office area', 'NORTH');";
+    QTest::newRow("neither") << std::string() << std::string("ALL") << std::string("All Service Centers")
+                             << std::string("ALL") << std::string("All Service Areas") << std::string("ALL");
+    QTest::newRow("the centre only") << centre << std::string("NORTH") << std::string("Northern Office, Norwich")
+                                     << std::string("ALL") << std::string("All Service Areas") << std::string("ALL");
+    QTest::newRow("centre and area") << centre + area << std::string("NORTH")
+                                     << std::string("Northern Office, Norwich") << std::string("N-LEEDS")
+                                     << std::string("Leeds office area") << std::string("E0001");
+}
+
+void TestView::changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas()
+{
+    QFETCH(std::string, alsoInNewCompany);
+    QFETCH(std::string, center);
+    QFETCH(std::string, centerShown);
+    QFETCH(std::string, area);
+    QFETCH(std::string, areaShown);
+    QFETCH(std::string, employeeFrom);
+
+    apptest::WorkFolder folder;
+    ExtraRows extra(m_erp->DatabasePath(), alsoInNewCompany,
+                    "DELETE FROM service_areas WHERE company = 200 AND code = 'N-LEEDS';"
+                    "DELETE FROM service_centers WHERE company = 200 AND code = 'NORTH';");
+    ViewWindow window;
+    CDorvaneView& view = window.view();
+    Pick(Box(view, IDC_VIEW_SERVICE_CENTER), "NORTH");
+    Pick(Box(view, IDC_VIEW_SERVICE_AREA), "N-LEEDS");
+    view.m_context.m_selection.SetEmployeeFrom(std::string("E0001"));
+    // A setting the new company does not have: the planner makes none.
+    view.m_context.m_loginInfo.SetSettingCode("CCX");
+    DialogScript script;
+    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
+        .Box(IDNO, "Do you want to select the existing setting?")
+        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
+
+    view.OnOptionsChangeCompany();
+
+    QVERIFY2(script.Done(), script.Report().c_str());
+    QCOMPARE(view.m_context.m_loginInfo.GetCompany(), viewtest::kOtherCompany);
+    const CSelection& s = view.m_context.m_selection;
+    QCOMPARE(Code(s, &CSelection::GetServiceCenter), center);
+    QCOMPARE(Code(s, &CSelection::GetServiceArea), area);
+    QCOMPARE(Code(s, &CSelection::GetEmployeeFrom), employeeFrom);
+    QCOMPARE(Code(s, &CSelection::GetConfigurationFrom), std::string("ALL"));
+    // The boxes show what the board was loaded for.
+    const auto selected = [](QComboBox* box) {
+        return box->currentIndex() < 0 ? std::string("ALL") : box->currentText().toStdString();
+    };
+    QCOMPARE(selected(Box(view, IDC_VIEW_SERVICE_CENTER)), center);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_CENTER_DESC), centerShown);
+    QCOMPARE(selected(Box(view, IDC_VIEW_SERVICE_AREA)), area);
+    QCOMPARE(Shown(view, IDC_VIEW_SERVICE_AREA_DESC), areaShown);
+    QCOMPARE(window.model().rowCount(), DemoEngineers(view.m_context));
+    if (center == "ALL")
+        QCOMPARE(window.model().rowCount(), 12);
 }
 
 void TestView::getDefaultsTakesTheSettingAtTheNextReload()
@@ -567,6 +706,55 @@ void TestView::reloadKeepsTheTimeInView()
     window->OnTimescaleDay();
     QTest::qWait(20);
     QVERIFY2(std::abs(left() - shown) <= 86400, sched::FormatDateTime(left()).c_str());
+}
+
+void TestView::rowHeadingsShowWholeWhereTheBoardHasRoom_data()
+{
+    QTest::addColumn<int>("width");  // of the window
+
+    QTest::newRow("room for the headings") << 1400;
+    QTest::newRow("a narrow window") << 600;
+}
+
+void TestView::rowHeadingsShowWholeWhereTheBoardHasRoom()
+{
+    QFETCH(int, width);
+
+    ViewWindow window;
+    window.host().resize(width, 800);
+    fixtures::SettleLayouts(&window.host());
+    sched::SchedWidget& board = *window->GetBoardWidget();
+    const int engineers = board.resourceWidth();
+
+    // "Passenger lift, 8 persons, Beacon Hill Conference Centre, ..."
+    window->OnResourcesOrdersByConfiguration();
+    QVERIFY(window.model().rowCount() > 0);
+    const int shown = board.resourceWidth();
+    QVERIFY2(shown >= engineers, qPrintable(QString("%1 after %2").arg(shown).arg(engineers)));
+    // The width the control itself finds for its widest heading.
+    board.fitResourceWidth();
+    const int widest = board.resourceWidth();
+    board.setResourceWidth(shown);
+    if (width >= 1400) {
+        QVERIFY2(widest <= shown, qPrintable(QString("%1 for %2").arg(shown).arg(widest)));
+    } else {
+        QVERIFY2(widest > shown, qPrintable(QString("%1 for %2").arg(shown).arg(widest)));
+        QCOMPARE(shown, std::max(engineers, board.width() / 2));
+    }
+
+    // A column the planner widened stays at a Reload.
+    board.setResourceWidth(shown + 40);
+    window->OnFileReload();
+    QCOMPARE(board.resourceWidth(), shown + 40);
+
+    // Loaded while the window is not on the screen (as at the start): the
+    // column keeps its width until the window is shown, then fits.
+    board.setResourceWidth(engineers);
+    window.host().hide();
+    window->OnFileReload();
+    QCOMPARE(board.resourceWidth(), engineers);
+    window.host().show();
+    QTRY_COMPARE(board.resourceWidth(), shown);
 }
 
 QTEST_MAIN(TestView)

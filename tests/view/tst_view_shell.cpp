@@ -1,6 +1,7 @@
 // Board windows in the running shell: the commands of the board window's
 // menu and toolbar reach the active window, each window keeps its own
-// company and board, activation rewrites the company pane.
+// company and board, activation rewrites the company pane; tiled windows
+// keep their labels and boxes apart.
 #include "viewtest.h"
 
 #include "app/logindlg.h"
@@ -10,12 +11,16 @@
 #include "res/resource.h"
 #include "tests/app/apptest.h"
 #include "tests/fixtures/dialogscript.h"
+#include "tests/fixtures/layoutcheck.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 using fixtures::DialogScript;
 
@@ -40,22 +45,40 @@ QLabel* CompanyPane(CMainFrame* main)
     return nullptr;
 }
 
+// The program on the demo ERP as on the planner's first day: logged in,
+// the first setting made and picked, one board window open. The working
+// folder and the script last as long as the program.
+struct FirstStart {
+    apptest::WorkFolder folder;
+    DialogScript script;
+    std::optional<apptest::AppRun> run;
+
+    bool Start()
+    {
+        folder.WriteIni(apptest::kDemoIni);
+        apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
+        run.emplace();
+        return run->Start() && script.Done();
+    }
+};
+
 }  // namespace
 
 class TestViewShell : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void boardWindowsKeepTheirOwnCompanyAndBoard();
+    void tiledBoardWindowsKeepTheirTextsApart();
 
 private:
     std::unique_ptr<viewtest::DemoErp> m_erp;
 };
 
-void TestViewShell::initTestCase()
+void TestViewShell::init()
 {
     m_erp = std::make_unique<viewtest::DemoErp>(viewtest::DemoErp::ForTheShell);
     apptest::ResetProgramState();
@@ -63,20 +86,17 @@ void TestViewShell::initTestCase()
     dorvane::InstallPlanningView();
 }
 
-void TestViewShell::cleanupTestCase()
+void TestViewShell::cleanup()
 {
     m_erp.reset();
 }
 
 void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
 {
-    apptest::WorkFolder folder;
-    folder.WriteIni(apptest::kDemoIni);
-    DialogScript script;
-    apptest::ScriptFirstDemoStart(script, fixtures::kDemoPassword);
-    apptest::AppRun run;
-    QVERIFY(run.Start());
-    QVERIFY2(script.Done(), script.Report().c_str());
+    FirstStart program;
+    QVERIFY2(program.Start(), program.script.Report().c_str());
+    DialogScript& script = program.script;
+    apptest::AppRun& run = *program.run;
     CMainFrame* main = run.Main();
     QCOMPARE(main->GetChildren().size(), std::size_t(1));
     CMDIChildWnd* first = main->GetChildren().front();
@@ -182,6 +202,42 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QCOMPARE(list->GetBoard(), &secondView->m_board);
 
     // The list goes with the main window.
+    QCOMPARE(run.Shutdown(), 0);
+}
+
+void TestViewShell::tiledBoardWindowsKeepTheirTextsApart()
+{
+    FirstStart program;
+    QVERIFY2(program.Start(), program.script.Report().c_str());
+    apptest::AppRun& run = *program.run;
+    CMainFrame* main = run.Main();
+    QWidget* window = main->GetMainWindowWidget();
+
+    struct Case {
+        std::size_t windows;
+        int width;  // of the main window
+    };
+    // One window on a small screen, two side by side on it (each as narrow
+    // as its form allows), three on a wide screen.
+    for (const Case c : {Case{1, 800}, Case{2, 1024}, Case{3, 1920}}) {
+        window->resize(c.width, 740);
+        while (main->GetChildren().size() < c.windows)
+            QVERIFY(main->ExecuteCommand(ID_FILE_NEW));
+        fixtures::SettleLayouts(window);
+        QVERIFY(main->ExecuteCommand(ID_WINDOW_TILE_VERT));
+        fixtures::SettleLayouts(window);
+
+        QStringList found;
+        for (CMDIChildWnd* child : main->GetChildren()) {
+            QWidget* form = ViewOf(child)->GetSafeHwnd();
+            found << fixtures::OverlappingControls(form) << fixtures::CutTexts(form, false);
+            QWidget* frame = child->GetSafeHwnd();
+            if (form->width() < form->minimumSizeHint().width() ||
+                !frame->rect().contains(QRect(form->mapTo(frame, QPoint()), form->size())))
+                found << QString("a form %1 wide in a window %2 wide").arg(form->width()).arg(frame->width());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(QString("%1 windows, %2 wide:\n").arg(c.windows).arg(c.width) + found.join('\n')));
+    }
     QCOMPARE(run.Shutdown(), 0);
 }
 
