@@ -1,17 +1,21 @@
 #include "app/progressdlg.h"
 
 #include "platform/afx/app.h"
+#include "platform/afx/controltext.h"
 #include "platform/afx/strings.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -31,7 +35,7 @@ CProgressDlg::~CProgressDlg()
 
 QProgressBar* CProgressDlg::Bar() const
 {
-    return GetControlAs<QProgressBar>(IDC_PROGRESS_BAR);
+    return m_pBar != nullptr ? m_pBar.data() : GetControlAs<QProgressBar>(IDC_PROGRESS_BAR);
 }
 
 BOOL CProgressDlg::Create(CWnd* pParent)
@@ -55,6 +59,7 @@ BOOL CProgressDlg::Create(CWnd* pParent)
         return FALSE;
     }
     ++g_openWindows;
+    PinTextSizes();
     if (owner != nullptr && GetSafeHwnd() != nullptr) {
         GetSafeHwnd()->winId();
         if (QWindow* window = GetSafeHwnd()->windowHandle()) {
@@ -67,6 +72,13 @@ BOOL CProgressDlg::Create(CWnd* pParent)
 BOOL CProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_pMessage = GetControlAs<QLabel>(IDC_PROGRESS_MESSAGE);
+    m_pPercent = GetControlAs<QLabel>(IDC_PROGRESS_PERCENT);
+    m_pBar = GetControlAs<QProgressBar>(IDC_PROGRESS_BAR);
+    m_nShownPercent = 0;
+    if (m_pPercent != nullptr) {
+        m_pPercent->setText(afx::ToQt(PercentForm(m_nShownPercent)));
+    }
     m_nPosition = m_nLower;
     if (QProgressBar* bar = Bar()) {
         bar->setRange(m_nLower, m_nUpper);
@@ -88,6 +100,22 @@ void CProgressDlg::SetRange(int nLower, int nUpper)
 void CProgressDlg::SetStep(int nStep)
 {
     m_nStep = nStep;
+}
+
+void CProgressDlg::PinTextSizes()
+{
+    QWidget* window = GetSafeHwnd();
+    if (window == nullptr) {
+        return;
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+    }
+    for (QLabel* label : {m_pMessage.data(), m_pPercent.data()}) {
+        if (label != nullptr) {
+            label->setFixedSize(label->width(), std::max(label->height(), label->fontMetrics().height()));
+        }
+    }
 }
 
 void CProgressDlg::PaceRepaint()
@@ -127,7 +155,9 @@ void CProgressDlg::ReleaseRepaint()
 void CProgressDlg::SetStatus(const std::string& text)
 {
     PaceRepaint();
-    SetDlgItemText(IDC_PROGRESS_MESSAGE, text);
+    if (m_pMessage != nullptr) {
+        m_pMessage->setText(afx::ToQt(text));
+    }
 }
 
 void CProgressDlg::PumpMessages()
@@ -157,7 +187,7 @@ int CProgressDlg::StepIt()
     return previous;
 }
 
-std::string CProgressDlg::PercentText(int nPosition) const
+long long CProgressDlg::PercentOf(int nPosition) const
 {
     const std::int64_t span = static_cast<std::int64_t>(m_nUpper) - m_nLower;
     std::int64_t percent = 100;
@@ -167,18 +197,28 @@ std::string CProgressDlg::PercentText(int nPosition) const
             percent %= 100;
         }
     }
+    return percent;
+}
+
+std::string CProgressDlg::PercentForm(long long percent)
+{
     char text[32];
-    std::snprintf(text, sizeof text, "%lld%c", static_cast<long long>(percent), '%');
-    return text;
+    char* end = std::to_chars(text, text + sizeof text - 1, percent).ptr;
+    *end++ = '%';
+    return std::string(text, end);
+}
+
+std::string CProgressDlg::PercentText(int nPosition) const
+{
+    return PercentForm(PercentOf(nPosition));
 }
 
 void CProgressDlg::UpdatePercent(int nPosition)
 {
-    const std::string text = PercentText(nPosition);
-    std::string shown;
-    GetDlgItemText(IDC_PROGRESS_PERCENT, shown);
-    if (shown != text) {
-        SetDlgItemText(IDC_PROGRESS_PERCENT, text);
+    const long long percent = PercentOf(nPosition);
+    if (m_pPercent != nullptr && percent != m_nShownPercent) {
+        m_nShownPercent = percent;
+        m_pPercent->setText(afx::ToQt(PercentForm(percent)));
     }
 }
 

@@ -7,10 +7,12 @@
 #include "platform/afx/dialog.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <memory>
 #include <string>
 
+class QLabel;
 class QProgressBar;
 class QTimer;
 
@@ -33,6 +35,7 @@ public:
     // Whether Cancel was pressed since the last check; clears the flag.
     BOOL CheckCancelButton();
     // The percentage text for a position ("50%"); an empty range shows 100%.
+    // The window shows this form from its first paint on ("0%").
     std::string PercentText(int nPosition) const;
 
     BOOL OnInitDialog() override;
@@ -52,8 +55,14 @@ public:
     static constexpr int kRepaintMilliseconds = 20;
 
 private:
+    long long PercentOf(int nPosition) const;
+    static std::string PercentForm(long long percent);
     void UpdatePercent(int nPosition);
     QProgressBar* Bar() const;
+    // Once the window is laid out, its two texts keep their size, so a new
+    // text only repaints its line and never lays the window out again (the
+    // window keeps its width for a long message, as it always did).
+    void PinTextSizes();
     // Before the texts or the bar change: painting is held back until the
     // last repaint is kRepaintMilliseconds old (a load of thousands of rows
     // would otherwise spend more time painting the window than loading).
@@ -68,6 +77,11 @@ private:
     int m_bCancel = 0;
     int m_bParentDisabled = 0;
     CWnd* m_pOwner = nullptr;
+    // The controls, found once (a step would otherwise search the window).
+    QPointer<QLabel> m_pMessage;
+    QPointer<QLabel> m_pPercent;
+    QPointer<QProgressBar> m_pBar;
+    long long m_nShownPercent = 0;
     QElapsedTimer m_sinceRepaint;
     bool m_bRepaintHeld = false;
     std::unique_ptr<QTimer> m_pRepaintTimer;

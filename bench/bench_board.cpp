@@ -9,7 +9,9 @@
 // control fill, first paint, the progress window) and the peak memory.
 // The gateway's share and the records-to-blocks share are measured on the
 // same rows right after the Reload, the progress window's on as many steps
-// with the same texts.
+// with the same texts. After them, on the same database and board window:
+// opening Release Orders and Release Activities, each from the command to
+// its first painted frame with its list filled.
 //
 //   bench_board                      1,000 and 5,000 engineers
 //   bench_board --engineers N        one size, in this process
@@ -18,6 +20,8 @@
 #include "app/mainfrm.h"
 #include "app/progressdlg.h"
 #include "bench/benchsupport.h"
+#include "dialogs/releaselists.h"
+#include "dialogs/releasemanager.h"
 #include "erp/erpboardqueries.h"
 #include "erp/erpclsid.h"
 #include "erp/erpconnection.h"
@@ -206,6 +210,30 @@ void MakeDatabase(const std::string& path, int scale)
         throw std::runtime_error("making the demo database failed");
 }
 
+// Opening one release list: the command to its first painted frame.
+struct ListOpening {
+    double total = 0;
+    double server = 0;
+    int lines = 0;
+};
+
+template <class Dialog>
+ListOpening OpenReleaseList(void (CDorvaneView::*command)(), CDorvaneView& view, Dialog* (*window)())
+{
+    ListOpening opening;
+    const Stopwatch server = g_server;
+    const auto t0 = Clock::now();
+    (view.*command)();
+    Dialog* list = window();
+    if (list == nullptr || list->GetSafeHwnd() == nullptr)
+        throw std::runtime_error("a release list did not open");
+    list->GetSafeHwnd()->repaint();
+    opening.total = Since(t0);
+    opening.server = g_server.seconds - server.seconds;
+    opening.lines = list->m_listCtrl.GetItemCount();
+    return opening;
+}
+
 struct Parts {
     double total = 0;
     double reload = 0;
@@ -218,6 +246,8 @@ struct Parts {
     long rows = 0;
     long blocks = 0;
     long peakKb = 0;
+    ListOpening releaseOrders;
+    ListOpening releaseActivities;
 };
 
 // The ERP road alone on the same rows (warm), and the time of turning its
@@ -339,6 +369,12 @@ int RunOneSize(int engineers, const std::string& keep)
         MeasureRoadAndBoard(view->m_context, parts);
         parts.progress = MeasureProgress(parts.rows);
 
+        parts.releaseOrders = OpenReleaseList(&CDorvaneView::OnResourcesReleaseOrders, *view, &ReleaseOrdersWindow);
+        parts.releaseActivities =
+            OpenReleaseList(&CDorvaneView::OnResourcesReleaseActivities, *view, &ReleaseActivitiesWindow);
+        ReleaseOrdersDestroy();
+        ReleaseActivitiesDestroy();
+
         view->DestroyWindow();
         ErpDisconnect();
         erpserver::UnregisterClasses();
@@ -362,11 +398,21 @@ int RunOneSize(int engineers, const std::string& keep)
     std::printf("  progress window          %.3f s  %5.1f %%\n", parts.progress, share(parts.progress));
     std::printf("  view and the rest        %.3f s  %5.1f %%\n", own, share(own));
     std::printf("  peak memory (VmHWM)      %ld kB\n", parts.peakKb);
-    const double target = parts.blocks > 50000 ? 2.5 : 0.5;
-    std::printf("  targets: within %.1f s: %s; view and progress under 10 %%: %s; peak within 200 MB: %s\n", target,
-                parts.total <= target ? "met" : "MISSED",
-                share(std::max(0.0, own) + parts.progress) < 10 ? "met" : "MISSED",
-                parts.peakKb <= 200 * 1024 ? "met" : "MISSED");
+    const double target = parts.blocks > 50000 ? 0.8 : 0.15;
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("  targets: within %.2f s: %s; view and progress within 5 %%: %s; records to blocks and control fill "
+                "within 12 %%: %s; peak within 200 MB: %s\n",
+                target, verdict(parts.total <= target), verdict(share(std::max(0.0, own) + parts.progress) <= 5),
+                verdict(share(parts.board + parts.control) <= 12), verdict(parts.peakKb <= 200 * 1024));
+    const auto printList = [](const char* name, const ListOpening& list) {
+        std::printf("%s opened with %d lines: %.3f s from the command to the first painted frame (inside the server "
+                    "%.3f s)\n",
+                    name, list.lines, list.total, list.server);
+    };
+    printList("Release Orders", parts.releaseOrders);
+    printList("Release Activities", parts.releaseActivities);
+    std::printf("  target: Release Orders no slower than the Reload: %s\n",
+                verdict(parts.releaseOrders.total <= parts.total));
     return 0;
 }
 

@@ -157,13 +157,10 @@ void CSchedOCX::SetTimeBlock(int block, int row, const std::string& begin, const
                                Index(group), Text(user1), Text(user2), Text(user3), Text(user4)});
 }
 
-void CSchedOCX::SetBar(int bar, const Args& attributes)
+void CSchedOCX::SetBar(int bar, Args attributes)
 {
-    Args args;
-    args.reserve(attributes.size() + 1);
-    args.push_back(Index(bar));
-    args.insert(args.end(), attributes.begin(), attributes.end());
-    Call(DISPID_SetBar, args);
+    attributes.insert(attributes.begin(), Index(bar));
+    Call(DISPID_SetBar, attributes);
 }
 
 int CSchedOCX::GetNextBlock(int start, int row)

@@ -113,8 +113,10 @@ public:
                       int bar, int group, const std::string& user1, const std::string& user2, const std::string& user3,
                       const std::string& user4);
     // The bar number and its 25 attributes in SetBar order (attribute 2 is
-    // the first of `attributes`); each value carries its own type.
-    void SetBar(int bar, const com::Args& attributes);
+    // the first of `attributes`); each value carries its own type. The
+    // attributes become the call's arguments, so a temporary list is not
+    // copied.
+    void SetBar(int bar, com::Args attributes);
     int GetNextBlock(int start, int row);
     int HitTestRow(short x, short y);
     // Greater than 0 when a block is at the point; its index then in *block.

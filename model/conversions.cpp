@@ -1,7 +1,7 @@
 #include "model/conversions.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <langinfo.h>
@@ -31,51 +31,61 @@ bool IsRealDateTime(int year, int month, int day, int hour, int minute, int seco
            hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
-std::tm ToTm(int year, int month, int day, int hour, int minute, int second, int isdst)
+constexpr std::int64_t kDaySeconds = 86400;
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = isdst;
-    return tm;
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
-bool SameFields(const std::tm& a, const std::tm& b)
+// How far local time is ahead of UTC at the instant t, by the C library's
+// reading of the time zone.
+std::int64_t LocalOffset(std::int64_t t)
 {
-    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
-           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    return localtime_r(&tt, &tm) != nullptr ? tm.tm_gmtoff : 0;
 }
 
 // A local date and time (already checked to be a real one) as seconds since
 // 1970, or nothing outside the 32-bit range. Where the local time occurs
-// twice, the earlier instant is taken; a local time that does not occur is
-// left to the C library (daylight saving "unknown").
+// twice, the earlier instant is taken; a local time skipped when the clocks
+// go forward is read with the offset before the change, so it lands as far
+// after the change as it lies after its start.
 std::optional<time32_t> LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second)
 {
-    const std::tm wanted = ToTm(year, month, day, hour, minute, second, -1);
-    std::optional<std::int64_t> best;
-    // Each reading that converts back to the same fields is a real instant.
-    for (int isdst : {0, 1}) {
-        std::tm tm = ToTm(year, month, day, hour, minute, second, isdst);
-        const std::time_t t = std::mktime(&tm);
-        std::tm back{};
-        if (localtime_r(&t, &back) && SameFields(back, wanted) && (!best || t < *best))
-            best = t;
-    }
-    if (!best) {
-        std::tm tm = wanted;
-        const std::time_t t = std::mktime(&tm);
-        if (t == static_cast<std::time_t>(-1))
-            return std::nullopt;
-        best = t;
-    }
-    if (*best < kTimeMin || *best > kTimeMax)
+    // The fields as if they were UTC; an instant t reads as them when
+    // t + offset(t) == local. A zone changes its offset at most once within
+    // a day on either side, so the offsets a day before and after are the
+    // only candidates.
+    const std::int64_t local = DaysFromCivil(year, month, day) * kDaySeconds + hour * 3600 + minute * 60 + second;
+    const std::int64_t before = local - LocalOffset(local - kDaySeconds);
+    const std::int64_t after = local - LocalOffset(local + kDaySeconds);
+    const bool beforeReads = LocalOffset(before) == local - before;
+    const bool afterReads = LocalOffset(after) == local - after;
+    std::int64_t t = before;
+    if (beforeReads && afterReads)
+        t = std::min(before, after);
+    else if (afterReads)
+        t = after;
+    if (t < kTimeMin || t > kTimeMax)
         return std::nullopt;
-    return static_cast<time32_t>(*best);
+    return static_cast<time32_t>(t);
+}
+
+// Writes n digits of v at out.
+void PutDigits(char* out, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
 }
 
 bool LocalTm(time32_t t, std::tm* out)
@@ -232,10 +242,15 @@ std::string TimeToText(time32_t t)
     std::tm tm{};
     if (!LocalTm(t, &tm))
         return {};
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buffer;
+    // "yyyy-MM-dd HH:mm:ss"; every year of the 32-bit range has four digits.
+    std::string text = "0000-00-00 00:00:00";
+    PutDigits(&text[0], tm.tm_year + 1900, 4);
+    PutDigits(&text[5], tm.tm_mon + 1, 2);
+    PutDigits(&text[8], tm.tm_mday, 2);
+    PutDigits(&text[11], tm.tm_hour, 2);
+    PutDigits(&text[14], tm.tm_min, 2);
+    PutDigits(&text[17], tm.tm_sec, 2);
+    return text;
 }
 
 bool TimeFromText(std::string_view text, time32_t* out)

@@ -53,8 +53,10 @@ private:
 
 // The date-time read as local time; -1 for an invalid value or one outside
 // the 32-bit range. A local time that occurs twice (the hour repeated when
-// daylight saving ends) gives the earlier instant; one skipped when daylight
-// saving starts is moved forward by the C library.
+// daylight saving ends) gives the earlier instant; one skipped when the
+// clocks go forward is read with the offset before the change, so it lands
+// as far after the change as it lies after its start (02:30 on the night
+// summer time starts in Central Europe is 03:30 summer time).
 time32_t TimeFromDateTime(const dorvane::DateTime& dateTime);
 // The local-time fields of t.
 dorvane::DateTime TimeToDateTime(time32_t t);
@@ -67,8 +69,9 @@ std::string DateFormat(time32_t t);
 // The fixed text form of a time wherever it goes out as text and is read
 // back: "yyyy-MM-dd HH:mm:ss" in local time.
 std::string TimeToText(time32_t t);
-// Parses exactly the form TimeToText writes. False, *out untouched, for any
-// other text or a time outside the 32-bit range.
+// Parses exactly the form TimeToText writes, reading local time as
+// TimeFromDateTime does. False, *out untouched, for any other text or a
+// time outside the 32-bit range.
 bool TimeFromText(std::string_view text, time32_t* out);
 
 // The text without its trailing white space (blank, tab, CR, LF, VT, FF).

@@ -63,7 +63,13 @@ protected:
     // every field, the last one too, is followed by 0x01.
     std::string WriteLayout(std::span<const int> layout, bool terminateEach) const
     {
+        // Sized once: a tag is written for every block of a load.
+        std::size_t size = layout.size();
+        for (int index : layout) {
+            size += m_fields[static_cast<std::size_t>(index)].size();
+        }
         std::string out;
+        out.reserve(size);
         bool first = true;
         for (int index : layout) {
             if (!first && !terminateEach) {

@@ -14,6 +14,9 @@
 #include "tests/fixtures/scriptederp.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -75,6 +78,7 @@ private slots:
 
     void progressPercentages_data();
     void progressPercentages();
+    void progressTextsRepaintWithoutRelayout();
     void progressCancelAndOwner();
 
     void boxTextsCaptionsAndIcons_data();
@@ -635,7 +639,7 @@ void TestAppDialogs::progressPercentages()
     progress.Start(upper, 1, "Loading service employees data...");
     CProgressDlg* dlg = progress.GetDialog();
     QVERIFY(dlg->IsWindowVisible());
-    QCOMPARE(Text(*dlg, IDC_PROGRESS_PERCENT), std::string(" 0 %"));
+    QCOMPARE(Text(*dlg, IDC_PROGRESS_PERCENT), std::string("0%"));
     QCOMPARE(dlg->GetWindowText(), std::string("Loading data"));
     QStringList seen;
     for (int i = 0; i < shown.size(); ++i) {
@@ -644,6 +648,78 @@ void TestAppDialogs::progressPercentages()
     }
     QCOMPARE(seen, shown);
     QCOMPARE(Text(*dlg, IDC_PROGRESS_MESSAGE), "row " + std::to_string(shown.size() - 1));
+}
+
+namespace {
+
+// Watches the widgets of the progress window: each time the window (or a
+// part of it) is asked to lay itself out, and every percentage painted.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    int layoutRequests = 0;
+    QStringList paintedPercents;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (widget == nullptr || widget->window()->findChild<QProgressBar*>() == nullptr) {
+            return false;
+        }
+        if (event->type() == QEvent::LayoutRequest) {
+            ++layoutRequests;
+        } else if (event->type() == QEvent::Paint && afx::CtrlIdOf(widget) == IDC_PROGRESS_PERCENT) {
+            paintedPercents << qobject_cast<QLabel*>(widget)->text();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void TestAppDialogs::progressTextsRepaintWithoutRelayout()
+{
+    ProgressWatch watch;
+    CProgress progress;
+    progress.Start(40, 1, "Loading service employees data...");
+    CProgressDlg* dlg = progress.GetDialog();
+    QWidget* window = dlg->GetSafeHwnd();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QSize size = window->size();
+    watch.layoutRequests = 0;
+
+    // Messages of every width that fits, steps fast and slow: the texts and
+    // the bar repaint, the window is never laid out again.
+    const char* codes[] = {"E1", "W7", "E00012", "ii", "M42"};
+    for (int i = 0; i < 40; ++i) {
+        QVERIFY(progress.Step(std::string("Loading order data of employee: ") + codes[i % 5]));
+        if (i % 8 == 0) {
+            QTest::qWait(CProgressDlg::kRepaintMilliseconds + 5);
+        }
+    }
+    QTest::qWait(CProgressDlg::kRepaintMilliseconds + 5);
+    QCOMPARE(watch.layoutRequests, 0);
+    QCOMPARE(window->size(), size);
+    QCOMPARE(Text(*dlg, IDC_PROGRESS_MESSAGE), std::string("Loading order data of employee: M42"));
+    QCOMPARE(Text(*dlg, IDC_PROGRESS_PERCENT), std::string("100%"));
+
+    // One form of percentage from the first paint on.
+    QVERIFY(watch.paintedPercents.size() > 2);
+    QCOMPARE(watch.paintedPercents.front(), QString("0%"));
+    for (const QString& painted : watch.paintedPercents) {
+        QVERIFY2(QRegularExpression("^[0-9]{1,3}%$").match(painted).hasMatch(), qPrintable(painted));
+    }
+
+    // A message too wide for the window keeps the window as it is.
+    const std::string wide = "Loading Planned Activity data of: " + std::string(60, 'W');
+    progress.Step(wide);
+    QTest::qWait(CProgressDlg::kRepaintMilliseconds + 5);
+    QCOMPARE(Text(*dlg, IDC_PROGRESS_MESSAGE), wide);
+    QCOMPARE(window->size(), size);
 }
 
 void TestAppDialogs::progressCancelAndOwner()

@@ -29,6 +29,8 @@ private slots:
     void textToTime();
     void badTextsAreRejected_data();
     void badTextsAreRejected();
+    void fixedFormAroundSwitches_data();
+    void fixedFormAroundSwitches();
     void dateTimeOutOfRangeGivesMinusOne();
     void timeFormatIsForDisplay_data();
     void timeFormatIsForDisplay();
@@ -140,6 +142,84 @@ void TestConversions::badTextsAreRejected()
     time32_t out = 777;
     QVERIFY(!TimeFromText(text.toStdString(), &out));
     QCOMPARE(out, 777);
+}
+
+void TestConversions::fixedFormAroundSwitches_data()
+{
+    QTest::addColumn<QString>("tz");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<QString>("written");  // the text of the time read
+
+    const char sydney[] = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+    const char lordHowe[] = "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0";  // half an hour forward
+    // A local time skipped when the clocks go forward reads with the offset
+    // before the change, so it lands as far after the change as it lies
+    // after its start.
+    QTest::newRow("CET skipped hour, start") << kCet << "2025-03-30 02:00:00" << true << 1743296400
+                                             << "2025-03-30 03:00:00";
+    QTest::newRow("CET skipped hour, middle") << kCet << "2025-03-30 02:30:00" << true << 1743298200
+                                              << "2025-03-30 03:30:00";
+    QTest::newRow("CET skipped hour, last second") << kCet << "2025-03-30 02:59:59" << true << 1743299999
+                                                   << "2025-03-30 03:59:59";
+    QTest::newRow("EST skipped hour") << kEst << "2025-03-09 02:30:00" << true << 1741505400 << "2025-03-09 03:30:00";
+    QTest::newRow("Sydney skipped hour in October") << sydney << "2025-10-05 02:30:00" << true << 1759595400
+                                                    << "2025-10-05 03:30:00";
+    QTest::newRow("Sydney repeated hour in April: earlier") << sydney << "2025-04-06 02:30:00" << true << 1743867000
+                                                            << "2025-04-06 02:30:00";
+    QTest::newRow("Sydney after the repeated hour") << sydney << "2025-04-06 03:00:00" << true << 1743872400
+                                                    << "2025-04-06 03:00:00";
+    QTest::newRow("Sydney summer across the new year") << sydney << "2025-12-31 23:59:59" << true << 1767185999
+                                                       << "2025-12-31 23:59:59";
+    QTest::newRow("half-hour skip") << lordHowe << "2025-10-05 02:15:00" << true << 1759592700
+                                    << "2025-10-05 02:45:00";
+    QTest::newRow("half-hour repeat: earlier") << lordHowe << "2025-04-06 01:45:00" << true << 1743864300
+                                               << "2025-04-06 01:45:00";
+    QTest::newRow("half-hour repeat: end") << lordHowe << "2025-04-06 02:00:00" << true << 1743867000
+                                           << "2025-04-06 02:00:00";
+    QTest::newRow("leap day") << kCet << "2024-02-29 12:00:00" << true << 1709204400 << "2024-02-29 12:00:00";
+    QTest::newRow("CET last 32-bit second") << kCet << "2038-01-19 04:14:07" << true << std::numeric_limits<int>::max()
+                                            << "2038-01-19 04:14:07";
+    QTest::newRow("CET first 32-bit second") << kCet << "1901-12-13 21:45:52" << true
+                                             << std::numeric_limits<int>::min() << "1901-12-13 21:45:52";
+
+    QTest::newRow("CET one past the 32-bit range") << kCet << "2038-01-19 04:14:08" << false << 0 << "";
+    QTest::newRow("CET one before the 32-bit range") << kCet << "1901-12-13 21:45:51" << false << 0 << "";
+    QTest::newRow("year 0") << kCet << "0000-01-01 00:00:00" << false << 0 << "";
+    QTest::newRow("year 9999") << kCet << "9999-12-31 23:59:59" << false << 0 << "";
+    QTest::newRow("June 31") << kCet << "2025-06-31 12:00:00" << false << 0 << "";
+    QTest::newRow("leap second") << kCet << "2016-12-31 23:59:60" << false << 0 << "";
+    QTest::newRow("letter in the year") << kCet << "2O25-03-30 02:30:00" << false << 0 << "";
+    QTest::newRow("slashes") << kCet << "2025/03/30 02:30:00" << false << 0 << "";
+    QTest::newRow("hour in one digit") << kCet << "2025-03-30  2:30:00" << false << 0 << "";
+    QTest::newRow("minutes only") << kCet << "2025-03-30 02:30" << false << 0 << "";
+}
+
+void TestConversions::fixedFormAroundSwitches()
+{
+    QFETCH(QString, tz);
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(int, time);
+    QFETCH(QString, written);
+    fixtures::TimeZoneGuard zone(tz.toLatin1().constData());
+    time32_t parsed = 777;
+    QCOMPARE(TimeFromText(text.toStdString(), &parsed), read);
+    if (!read) {
+        QCOMPARE(parsed, 777);
+        return;
+    }
+    QCOMPARE(parsed, time);
+    QCOMPARE(QString::fromStdString(TimeToText(time)), written);
+    // The text written reads back as the same instant, and the same fields
+    // as a date-time value give it as well.
+    time32_t again = 0;
+    QVERIFY(TimeFromText(written.toStdString(), &again));
+    QCOMPARE(again, time);
+    const auto field = [&text](int from, int length) { return text.mid(from, length).toInt(); };
+    QCOMPARE(TimeFromDateTime(DateTime(field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2))),
+             time);
 }
 
 void TestConversions::dateTimeOutOfRangeGivesMinusOne()
