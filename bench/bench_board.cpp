@@ -119,8 +119,8 @@ Share g_progress;
 extern "C" {
 int __real__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(const CSessionContext*, CEmployeeList*);
 int __real__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(const CSessionContext*,
-                                                                                       const CEmployeeRecord*,
-                                                                                       COrderList*);
+                                                                                      const CEmployeeRecord*,
+                                                                                      COrderList*);
 void __real__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(
     CBoardControl*, const std::string&, const std::string&);
 void __real__ZN13CBoardControl20AddOrderToCurrentRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK12COrderRecord(
@@ -136,19 +136,18 @@ int __wrap__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(const CSessionC
     return g_gateway.time([&] { return __real__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(c, list); });
 }
 int __wrap__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(const CSessionContext* c,
-                                                                                       const CEmployeeRecord* e,
-                                                                                       COrderList* list)
+                                                                                      const CEmployeeRecord* e,
+                                                                                      COrderList* list)
 {
-    return g_gateway.time([&] {
-        return __real__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(c, e, list);
-    });
+    return g_gateway.time(
+        [&] { return __real__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(c, e, list); });
 }
 void __wrap__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(
     CBoardControl* board, const std::string& name, const std::string& code)
 {
     g_board.time([&] {
         __real__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(board, name,
-                                                                                                           code);
+                                                                                                            code);
         return 0;
     });
 }
@@ -181,15 +180,16 @@ void __wrap__ZN9CProgress5StartEiiRKNSt7__cxx1112basic_stringIcSt11char_traitsIc
 {
     g_progress.time([&] {
         __real__ZN9CProgress5StartEiiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(progress, upper, step,
-                                                                                           message);
+                                                                                            message);
         return 0;
     });
 }
 BOOL __wrap__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(CProgress* progress,
                                                                                       const std::string& message)
 {
-    return g_progress.time(
-        [&] { return __real__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(progress, message); });
+    return g_progress.time([&] {
+        return __real__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(progress, message);
+    });
 }
 }
 
