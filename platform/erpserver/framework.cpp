@@ -74,10 +74,10 @@ int CErpFramework::listCount(com::DISPID list, bool firstPage, std::string filte
     return total;
 }
 
-std::optional<std::string> CErpFramework::takeReadAhead(int company, const std::string& key)
+std::optional<std::string> CErpFramework::takeReadAhead(com::DISPID method, int company, const std::string& key)
 {
     ReadAhead& r = m_readAhead;
-    if (r.answers.empty())
+    if (r.answers.empty() || r.method != method)
         return std::nullopt;
     if (r.read == 0 || r.read != store()->sharedRead() || r.company != company) {
         r = {};
