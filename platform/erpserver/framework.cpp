@@ -34,7 +34,9 @@ com::HRESULT CErpFramework::Invoke(com::DISPID id, const com::Args& args, com::V
         return DispatchObject::Invoke(id, args, resultType, result);
     // The call keeps its own reference: the store stays for the whole call.
     const std::shared_ptr<Store> store = m_session->store();
-    const Store::Call call(*store, m_writes.contains(id) ? Store::Call::Kind::Writes : Store::Call::Kind::Reads);
+    const Store::Call call(*store, m_writes.contains(id)       ? Store::Call::Kind::Writes
+                                   : m_readsAhead.contains(id) ? Store::Call::Kind::ReadsAhead
+                                                               : Store::Call::Kind::Reads);
     return DispatchObject::Invoke(id, args, resultType, result);
 }
 

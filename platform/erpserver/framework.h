@@ -45,6 +45,14 @@ public:
         defineMethod(id, std::move(params), result, std::move(handler));
     }
 
+    // The same for a list method that reads ahead for the calls after it:
+    // it reads in a shared read with time left for them (see Store).
+    void addReadAheadMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
+    {
+        m_readsAhead.insert(id);
+        defineMethod(id, std::move(params), result, std::move(handler));
+    }
+
     // The context of the attached session; valid inside a method handler.
     std::shared_ptr<Store> store() const;
     int userId() const;
@@ -91,6 +99,7 @@ private:
     std::optional<int> m_company;
     std::map<com::DISPID, ListCount> m_listCounts;
     std::set<com::DISPID> m_writes;
+    std::set<com::DISPID> m_readsAhead;
     ReadAhead m_readAhead;
 };
 

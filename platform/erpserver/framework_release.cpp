@@ -101,8 +101,8 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     auto store = fw.store();
     const std::string centre = a[4].bstr();
     static const std::string kCount = std::string("SELECT count(*) FROM orders o") + kOfferedOrders;
-    const int total = ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, kCount, company, centre, a[5].i4(),
-                                   a[6].i4());
+    const int total =
+        ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, kCount, company, centre, a[5].i4(), a[6].i4());
     const int pageSize = PageSize();
     const std::uint64_t read = store->sharedRead();
     const AnswerLayout& whole = OrderFullAnswer();
@@ -135,8 +135,8 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
     auto store = fw.store();
     const std::string centre = a[6].bstr();
     static const std::string kCount = std::string("SELECT count(*)") + kActivitiesWithOrders + kOfferedActivities;
-    const int total = ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, kCount, company, centre, a[7].i4(),
-                                   a[8].i4());
+    const int total =
+        ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, kCount, company, centre, a[7].i4(), a[8].i4());
     const int pageSize = PageSize();
     const std::uint64_t read = store->sharedRead();
     const AnswerLayout& whole = ActivityFullAnswer();
@@ -346,13 +346,15 @@ void registerReleaseMethods(CErpFramework& fw)
 {
     // 108: I4 first, BSTR restart order, T unused, N more, BSTR centre, I4
     // from, I4 to, T answer -> the number of orders listed in all.
-    fw.addMethod(kListReleaseOrders, {VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
-                 VT_I4, [&fw](const Args& a) { return ListReleaseOrders(fw, a); });
+    fw.addReadAheadMethod(kListReleaseOrders,
+                          {VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                          [&fw](const Args& a) { return ListReleaseOrders(fw, a); });
     // 106: I4 first, BSTR restart order, I4 restart line, T unused, N unused,
     // N more, BSTR centre, I4 from, I4 to, T answer.
-    fw.addMethod(kListReleaseActivities,
-                 {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
-                 VT_I4, [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
+    fw.addReadAheadMethod(
+        kListReleaseActivities,
+        {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+        [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
     // 116: BSTR order, BSTR engineer, I4 start, I4 finish, I4 overwrite, T reason.
     fw.addWriteMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
                       RefusingStoreFailures(
