@@ -39,12 +39,15 @@ constexpr const char* kOfferedOrders =
     " AND (?2 OR o.service_center = ?3) AND o.planned_start <= ?5 AND MAX(o.planned_start, o.planned_finish) >= ?4";
 
 // Activities offered for release: free or planned activities of released
-// orders, with an engineer and a planned start.
+// orders, with an engineer and a planned start. The start is written
+// "+a.planned_start" so that the count reads the company's activities in
+// key order rather than skipping through every engineer's by start, which
+// takes about three times as long even for a range of a few weeks.
 constexpr const char* kActivitiesWithOrders =
     " FROM activities a JOIN orders o ON o.company = a.company AND o.number = a.order_number";
 constexpr const char* kOfferedActivities =
-    " WHERE a.company = ?1 AND o.status = 15 AND a.status IN (5, 10) AND a.engineer <> '' AND a.planned_start > 0"
-    " AND (?2 OR o.service_center = ?3) AND a.planned_start <= ?5 AND MAX(a.planned_start, a.planned_finish) >= ?4";
+    " WHERE a.company = ?1 AND o.status = 15 AND a.status IN (5, 10) AND a.engineer <> '' AND +a.planned_start > 0"
+    " AND (?2 OR o.service_center = ?3) AND +a.planned_start <= ?5 AND MAX(a.planned_start, a.planned_finish) >= ?4";
 
 void BindReleaseFilter(Statement& q, int company, const std::string& centre, std::int32_t from, std::int32_t to)
 {
