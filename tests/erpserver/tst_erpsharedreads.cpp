@@ -476,11 +476,10 @@ void TestErpSharedReads::releasePagesReadOnFromTheirKey()
     }
     // In order, again, back to the start, and from a key no longer listed:
     // each page holds the lines a fresh read gives after its key.
-    for (const char* restart : orders ? std::initializer_list<const char*>{"O2", "O3", "O2", "O1", "O2A", "O4"}
-                                      : std::initializer_list<const char*>{"O9/20", "O9/25", "O9/20", "O9/10"}) {
-        const std::string page = releasePage(list, restart);
-        QCOMPARE(page, releaseLinesAfter(list, restart, 2));
-    }
+    const std::vector<std::string> restarts = orders ? std::vector<std::string>{"O2", "O3", "O2", "O1", "O2A", "O4"}
+                                                     : std::vector<std::string>{"O9/20", "O9/25", "O9/20", "O9/10"};
+    for (const std::string& restart : restarts)
+        QCOMPARE(releasePage(list, restart), releaseLinesAfter(list, restart, 2));
 }
 
 void TestErpSharedReads::aWriteCallReadsTheStoreAsItIs()
