@@ -467,19 +467,20 @@ void Replan::ShowSavedTimes(const std::string& start, const std::string& finish)
 }
 
 // While a re-plan runs the board takes no input, so no second drag or drop
-// can start; the window's commands are refused meanwhile (OnCmdMsg).
+// can start; the window's commands are refused meanwhile (OnCmdMsg). The
+// board keeps the focus over it: the planner's keys go on to the board.
 class ReplanRunning {
 public:
     explicit ReplanRunning(CDorvaneView& view) : m_view(view)
     {
         m_view.m_bReplanRunning = true;
-        if (QWidget* board = m_view.GetBoardWidget())
-            board->setEnabled(false);
+        if (CWnd* board = CWnd::FromHandle(m_view.GetBoardWidget()))
+            board->EnableWindow(FALSE);
     }
     ~ReplanRunning()
     {
-        if (QWidget* board = m_view.GetBoardWidget())
-            board->setEnabled(true);
+        if (CWnd* board = CWnd::FromHandle(m_view.GetBoardWidget()))
+            board->EnableWindow(TRUE);
         m_view.m_bReplanRunning = false;
         // The updates that ran meanwhile left the commands disabled; they
         // follow the window again now, without waiting for input.

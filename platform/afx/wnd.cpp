@@ -567,20 +567,32 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     }
     const BOOL wasDisabled = !m_hWnd->isEnabled();
-    if (!bEnable && !wasDisabled) {
-        // Qt takes the focus from a control whose window is disabled, and
-        // when the window is active again gives it to the window's first
-        // control: in the main window that may lie in another board window,
-        // which then becomes the active one. The control that had the focus
-        // gets it back when this window is enabled again.
+    const bool disabling = !bEnable && !wasDisabled;
+    if (disabling) {
+        // Qt takes the focus from a control that is disabled, or whose
+        // window is: a control disabled itself hands it on to the next
+        // control of the window (the board to the Service Center box), a
+        // disabled window keeps none, and when it is active again Qt gives
+        // it to its first control, which in the main window may lie in
+        // another board window, which then becomes the active one. The
+        // control that had the focus keeps it: it gets it back when this
+        // window is enabled again, unless the focus went on elsewhere
+        // meanwhile.
         QWidget* focus = m_hWnd->window()->focusWidget();
         m_focusWhileDisabled = focus != nullptr && (focus == m_hWnd || m_hWnd->isAncestorOf(focus)) ? focus : nullptr;
     }
     m_hWnd->setEnabled(bEnable != FALSE);
+    if (disabling) {
+        m_focusHandedOn = m_focusWhileDisabled != nullptr ? m_hWnd->window()->focusWidget() : nullptr;
+    }
     if (bEnable && wasDisabled) {
-        QPointer<QWidget> focus = m_focusWhileDisabled;
+        const QPointer<QWidget> focus = m_focusWhileDisabled;
+        const QPointer<QWidget> handedOn = m_focusHandedOn;
         m_focusWhileDisabled = nullptr;
-        if (focus != nullptr && focus->isEnabled() && focus->isVisible() && m_hWnd->window()->focusWidget() == nullptr) {
+        m_focusHandedOn = nullptr;
+        QWidget* now = m_hWnd->window()->focusWidget();
+        if (focus != nullptr && focus->isEnabled() && focus->isVisible() &&
+            (now == nullptr || (handedOn != nullptr && now == handedOn))) {
             focus->setFocus(Qt::OtherFocusReason);  // shown once the window is active
         }
     }

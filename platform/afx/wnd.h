@@ -171,6 +171,7 @@ private:
     std::vector<QPointer<QWidget>> m_hookedControls;
     QPointer<QWidget> m_focusControl;
     QPointer<QWidget> m_focusWhileDisabled;  // had the focus when EnableWindow(FALSE) came
+    QPointer<QWidget> m_focusHandedOn;       // where Qt put the focus then
     int m_nLockoutNotify = 0;
 
     struct ControlEntry {

@@ -108,6 +108,8 @@ private slots:
     void noNotificationsDuringExchangeOrAfterEnd();
     void comboDropDownAndCloseUp();
     void modelessDialogShowsAndHides();
+    void disabledControlKeepsTheFocus_data();
+    void disabledControlKeepsTheFocus();
     void unknownTemplateFailsWithoutRun();
 };
 
@@ -427,6 +429,37 @@ void TestAfxDialog::modelessDialogShowsAndHides()
     QVERIFY(dlg.DestroyWindow());
     QVERIFY(dlg.GetSafeHwnd() == nullptr);
     QVERIFY2(script.Done(), script.Report().c_str());
+}
+
+void TestAfxDialog::disabledControlKeepsTheFocus_data()
+{
+    QTest::addColumn<int>("disabled");        // a control, or 0 for the dialog
+    QTest::addColumn<int>("focusMeanwhile");  // given the focus while it is disabled
+    QTest::addColumn<int>("focusAfter");
+    QTest::newRow("the control") << 1002 << 0 << 1002;
+    QTest::newRow("its dialog") << 0 << 0 << 1002;
+    QTest::newRow("the control, the focus moved on") << 1002 << 1005 << 1005;
+}
+
+void TestAfxDialog::disabledControlKeepsTheFocus()
+{
+    QFETCH(int, disabled);
+    QFETCH(int, focusMeanwhile);
+    QFETCH(int, focusAfter);
+    CTestDlg dlg;
+    QVERIFY(dlg.Create(kTestTemplate));
+    fixtures::Focus(dlg, 1002);
+    CWnd* target = disabled == 0 ? &dlg : dlg.GetDlgItem(disabled);
+    QVERIFY(target != nullptr);
+    target->EnableWindow(FALSE);
+    QVERIFY(!dlg.GetControl(1002)->hasFocus());
+    if (focusMeanwhile != 0) {
+        fixtures::Focus(dlg, focusMeanwhile);
+    }
+    target->EnableWindow(TRUE);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus == dlg.GetControl(focusAfter), focus != nullptr ? qPrintable(focus->objectName()) : "no focus");
+    dlg.DestroyWindow();
 }
 
 void TestAfxDialog::unknownTemplateFailsWithoutRun()

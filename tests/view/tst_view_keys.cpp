@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -235,6 +236,8 @@ private slots:
     void reloadLeavesTheActiveWindowAndTheFocus_data();
     void reloadLeavesTheActiveWindowAndTheFocus();
     void messagePaneIsReadyAgainWhenAMenuCloses();
+    void boardKeepsTheFocusOverTheReplanOfADrop_data();
+    void boardKeepsTheFocusOverTheReplanOfADrop();
 
 private:
     CMainFrame* Main() const { return m_run->Main(); }
@@ -575,6 +578,48 @@ void TestViewKeys::messagePaneIsReadyAgainWhenAMenuCloses()
     QTRY_COMPARE(ShownMessage(), QString("Set planning view to weeks"));
     MovePointerOnto(ViewOf(Main()->MDIGetActive())->GetBoardWidget()->viewport());
     QTRY_COMPARE(ShownMessage(), QString("Ready"));
+}
+
+void TestViewKeys::boardKeepsTheFocusOverTheReplanOfADrop_data()
+{
+    QTest::addColumn<int>("firstAnswer");
+    QTest::newRow("moved: Yes to every box") << int(Qt::Key_Return);
+    QTest::newRow("not moved: No to the re-plan") << int(Qt::Key_Escape);
+}
+
+void TestViewKeys::boardKeepsTheFocusOverTheReplanOfADrop()
+{
+    QFETCH(int, firstAnswer);
+    OpenWindows(2);
+    CMDIChildWnd* second = Main()->MDIGetActive();
+    CDorvaneView* view = ViewOf(second);
+    sched::SchedWidget* board = view->GetBoardWidget();
+    const int block = viewtest::FindOrderBlock(*view, 10);
+    QVERIFY(block >= 0);
+    viewtest::ShowBlock(*view, block);
+    // The planner drags the block to the next engineer and answers the
+    // boxes of the re-plan as they come; the window manager gives the
+    // activation back once the last one and the progress window are gone.
+    std::vector<std::string> boxes;
+    {
+        fixtures::RealBoxAnswers answers({Qt::Key(firstAnswer), Qt::Key_Return});
+        viewtest::DragBlock(*view, block, view->m_board.GetBlockRow(block) + 1, 60);
+        boxes = answers.Texts();
+    }
+    GiveBackActivation();
+    QVERIFY(!boxes.empty());
+    QCOMPARE(boxes.front(), std::string("Do you want to re-plan this service order?"));
+    QCOMPARE(Main()->MDIGetActive(), second);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus == board, focus != nullptr ? focus->metaObject()->className() : "no focus");
+    // Home goes to the board: it scrolls to the current time.
+    QScrollBar* across = board->horizontalScrollBar();
+    board->scrollToCurrentTime();
+    const int now = across->value();
+    across->setValue(now > across->minimum() ? across->minimum() : across->maximum());
+    QVERIFY(across->value() != now);
+    Press(QKeyCombination(Qt::Key_Home));
+    QCOMPARE(across->value(), now);
 }
 
 QTEST_MAIN(TestViewKeys)

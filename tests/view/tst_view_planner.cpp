@@ -33,6 +33,8 @@
 #include <map>
 #include <set>
 
+using viewtest::FindOrderBlock;
+using viewtest::ShowBlock;
 using viewtest::ViewWindow;
 
 namespace {
@@ -45,24 +47,6 @@ COrderRecord OrderOf(CDorvaneView& view, int block)
     COrderRecord order;
     view.m_board.GetBlockOrder(block, 1, &order);
     return order;
-}
-
-// The first main block of the board whose order is in `status`, on a row
-// with another row below it; -1 when none.
-int FindOrderBlock(CDorvaneView& view, int status, bool interrupted = false)
-{
-    CBoardControl& b = view.m_board;
-    const sched::SchedModel& model = view.GetBoardWidget()->model();
-    for (int k = 0; k < model.blockCount(); ++k) {
-        if (model.isDependent(k) || model.block(k).row + 1 >= model.rowCount())
-            continue;
-        COrderRecord order;
-        b.GetBlockOrder(k, 1, &order);
-        if (StrToLong(order.Field(R::kStatus)) == status &&
-            (StrToLong(order.Field(R::kInterrupted)) == 1) == interrupted)
-            return k;
-    }
-    return -1;
 }
 
 // The status of a block's order, or of its activity in the activities view.
@@ -110,14 +94,6 @@ int BlockOf(CDorvaneView& view, const std::string& number)
             return k;
     }
     return -1;
-}
-
-// Brings a block into sight, a little right of the board's left edge.
-void ShowBlock(CDorvaneView& view, int block)
-{
-    sched::SchedWidget& board = *view.GetBoardWidget();
-    board.scrollToRow(board.model().block(block).row);
-    board.scrollToTime(board.model().block(block).begin);
 }
 
 // Answers every box as a planner who wants the move: Yes to each question,

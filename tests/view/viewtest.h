@@ -232,6 +232,31 @@ inline QPoint RowPoint(sched::SchedWidget& board, int row, time32_t t)
     return {static_cast<int>(x) + 2, board.rowRect(row).center().toPoint().y()};
 }
 
+// The first main block of the board whose order is in `status`, on a row
+// with another row below it; -1 when none.
+inline int FindOrderBlock(CDorvaneView& view, int status, bool interrupted = false)
+{
+    const sched::SchedModel& model = view.GetBoardWidget()->model();
+    for (int k = 0; k < model.blockCount(); ++k) {
+        if (model.isDependent(k) || model.block(k).row + 1 >= model.rowCount())
+            continue;
+        COrderRecord order;
+        view.m_board.GetBlockOrder(k, 1, &order);
+        if (StrToLong(order.Field(COrderRecord::kStatus)) == status &&
+            (StrToLong(order.Field(COrderRecord::kInterrupted)) == 1) == interrupted)
+            return k;
+    }
+    return -1;
+}
+
+// Brings a block into sight, a little right of the board's left edge.
+inline void ShowBlock(CDorvaneView& view, int block)
+{
+    sched::SchedWidget& board = *view.GetBoardWidget();
+    board.scrollToRow(board.model().block(block).row);
+    board.scrollToTime(board.model().block(block).begin);
+}
+
 // Drags a block with the mouse onto a row, `minutes` later (earlier when
 // negative), as the planner does; the re-plan of the drop has run when this
 // returns.
