@@ -34,7 +34,9 @@ com::HRESULT CErpFramework::Invoke(com::DISPID id, const com::Args& args, com::V
         return DispatchObject::Invoke(id, args, resultType, result);
     // The call keeps its own reference: the store stays for the whole call.
     const std::shared_ptr<Store> store = m_session->store();
-    const Store::Call call(*store, m_writes.contains(id) ? Store::Call::Kind::Writes : Store::Call::Kind::Reads);
+    const Store::Call call(*store, m_writes.contains(id)       ? Store::Call::Kind::Writes
+                                   : m_readsAhead.contains(id) ? Store::Call::Kind::ReadsAhead
+                                                               : Store::Call::Kind::Reads);
     return DispatchObject::Invoke(id, args, resultType, result);
 }
 
@@ -74,10 +76,10 @@ int CErpFramework::listCount(com::DISPID list, bool firstPage, std::string filte
     return total;
 }
 
-std::optional<std::string> CErpFramework::takeReadAhead(int company, const std::string& key)
+std::optional<std::string> CErpFramework::takeReadAhead(com::DISPID method, int company, const std::string& key)
 {
     ReadAhead& r = m_readAhead;
-    if (r.answers.empty())
+    if (r.answers.empty() || r.method != method)
         return std::nullopt;
     if (r.read == 0 || r.read != store()->sharedRead() || r.company != company) {
         r = {};

@@ -45,6 +45,14 @@ public:
         defineMethod(id, std::move(params), result, std::move(handler));
     }
 
+    // The same for a list method that reads ahead for the calls after it:
+    // it reads in a shared read with time left for them (see Store).
+    void addReadAheadMethod(com::DISPID id, std::vector<com::VARTYPE> params, com::VARTYPE result, Handler handler)
+    {
+        m_readsAhead.insert(id);
+        defineMethod(id, std::move(params), result, std::move(handler));
+    }
+
     // The context of the attached session; valid inside a method handler.
     std::shared_ptr<Store> store() const;
     int userId() const;
@@ -58,19 +66,21 @@ public:
     // with the same `filter`.
     int listCount(com::DISPID list, bool firstPage, std::string filter, const std::function<int()>& count);
 
-    // Answers a list read ahead for the calls that follow it: keyed texts
-    // in the order the caller will ask for them, valid while the store's
-    // shared read `read` lasts and the company stays.
+    // Answers a list read ahead for the calls of `method` that follow it:
+    // keyed texts in the order the caller will ask for them, valid while
+    // the store's shared read `read` lasts and the company stays.
     struct ReadAhead {
+        com::DISPID method = 0;
         std::uint64_t read = 0;
         int company = 0;
         std::vector<std::pair<std::string, std::string>> answers;
         std::size_t next = 0;
     };
     void setReadAhead(ReadAhead readAhead) { m_readAhead = std::move(readAhead); }
-    // The answer read ahead for `key` when it is the next one and still
-    // valid; nothing otherwise (then the caller reads it itself).
-    std::optional<std::string> takeReadAhead(int company, const std::string& key);
+    // The answer read ahead for a call of `method` with `key` when it is
+    // the next one and still valid; nothing otherwise (then the caller
+    // reads it itself).
+    std::optional<std::string> takeReadAhead(com::DISPID method, int company, const std::string& key);
 
 protected:
     void beforeCall(com::DISPID id) override;
@@ -89,6 +99,7 @@ private:
     std::optional<int> m_company;
     std::map<com::DISPID, ListCount> m_listCounts;
     std::set<com::DISPID> m_writes;
+    std::set<com::DISPID> m_readsAhead;
     ReadAhead m_readAhead;
 };
 

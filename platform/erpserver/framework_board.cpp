@@ -91,7 +91,7 @@ Variant ListOrdersOfEmployee(CErpFramework& fw, const Args& a)
     q.bind(8, a[7].i4()).bind(9, a[8].i4());
     q.bind(10, WantedStatuses(a, 9, kOrderStatuses)).bind(11, BlockedWanted(a[16]));
     const int numberColumn = read != 0 ? static_cast<int>(line.count()) : 0;
-    CErpFramework::ReadAhead lines{read, company, {}, 0};
+    CErpFramework::ReadAhead lines{kGetOrderBoardLine, read, company, {}, 0};
     const Page page = CollectPage(q, std::numeric_limits<int>::max(), [&](const Statement& row, std::string& out) {
         row.appendColumnText(numberColumn, out);
         if (read != 0 && lines.answers.size() < kBoardLinesReadAhead)
@@ -177,36 +177,37 @@ Variant ListPlannedActivitiesOfConfiguration(CErpFramework& fw, const Args& a)
 
 #undef MEETS_RANGE
 
-Variant GetOrder(CErpFramework& fw, const Args& a, const AnswerLayout& layout)
+// The single reads of an order or an activity: the answer a list read
+// ahead for this call when there is one, else read now.
+Variant GetOrder(CErpFramework& fw, com::DISPID method, const Args& a, const AnswerLayout& layout)
 {
     const auto& answer = a[1].dispatch();
     RequireHolder(answer);
     const int company = RequireCompany(fw);
+    const std::string number = Code(a[0].bstr());
+    if (auto text = fw.takeReadAhead(method, company, number)) {
+        WriteText(answer, *text);
+        return Variant::I4(1);
+    }
     Statement& q = fw.store()->prepare(layout.select() + " WHERE o.company = ?1 AND o.number = ?2");
-    q.bind(1, company).bind(2, Code(a[0].bstr()));
+    q.bind(1, company).bind(2, number);
     return AnswerOne(q, layout, answer);
 }
 
-// A board line read ahead by the list of the engineer's orders, else read now.
-Variant GetOrderBoardLine(CErpFramework& fw, const Args& a)
-{
-    const auto& answer = a[1].dispatch();
-    RequireHolder(answer);
-    if (auto line = fw.takeReadAhead(RequireCompany(fw), Code(a[0].bstr()))) {
-        WriteText(answer, *line);
-        return Variant::I4(1);
-    }
-    return GetOrder(fw, a, OrderBoardLine());
-}
-
-Variant GetActivity(CErpFramework& fw, const Args& a, const AnswerLayout& layout)
+Variant GetActivity(CErpFramework& fw, com::DISPID method, const Args& a, const AnswerLayout& layout)
 {
     const auto& answer = a[2].dispatch();
     RequireHolder(answer);
     const int company = RequireCompany(fw);
+    const std::string number = Code(a[0].bstr());
+    const std::int32_t line = LeadingNumber(a[1].bstr());
+    if (auto text = fw.takeReadAhead(method, company, ActivityKey(number, line))) {
+        WriteText(answer, *text);
+        return Variant::I4(1);
+    }
     Statement& q =
         fw.store()->prepare(layout.select() + " WHERE a.company = ?1 AND a.order_number = ?2 AND a.line = ?3");
-    q.bind(1, company).bind(2, Code(a[0].bstr())).bind(3, LeadingNumber(a[1].bstr()));
+    q.bind(1, company).bind(2, number).bind(3, line);
     return AnswerOne(q, layout, answer);
 }
 
@@ -297,13 +298,13 @@ void registerBoardMethods(CErpFramework& fw)
 
     // The single reads answer 1, or 0 for an unknown key.
     fw.addMethod(kGetOrderBoardLine, {VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return GetOrderBoardLine(fw, a); });
+                 [&fw](const Args& a) { return GetOrder(fw, kGetOrderBoardLine, a, OrderBoardLine()); });
     fw.addMethod(kGetOrder, {VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return GetOrder(fw, a, OrderFullAnswer()); });
+                 [&fw](const Args& a) { return GetOrder(fw, kGetOrder, a, OrderFullAnswer()); });
     fw.addMethod(kGetActivityBoardLine, {VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return GetActivity(fw, a, ActivityBoardLine()); });
+                 [&fw](const Args& a) { return GetActivity(fw, kGetActivityBoardLine, a, ActivityBoardLine()); });
     fw.addMethod(kGetActivity, {VT_BSTR, VT_BSTR, VT_DISPATCH}, VT_I4,
-                 [&fw](const Args& a) { return GetActivity(fw, a, ActivityFullAnswer()); });
+                 [&fw](const Args& a) { return GetActivity(fw, kGetActivity, a, ActivityFullAnswer()); });
     // 82: T configuration, T activity, T activity number, T answer.
     fw.addMethod(kGetPlannedActivity, {VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH}, VT_I4,
                  [&fw](const Args& a) { return GetPlannedActivity(fw, a); });

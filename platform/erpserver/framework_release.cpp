@@ -29,19 +29,25 @@ constexpr com::DISPID kReleaseOrder = 116;
 constexpr com::DISPID kReleaseOrderPlain = 114;
 constexpr com::DISPID kReleaseEmergencyOrder = 112;
 constexpr com::DISPID kReleaseActivity = 2;
+constexpr com::DISPID kGetOrder = 72;
+constexpr com::DISPID kGetActivity = 44;
 
 // Orders offered for release: free or planned, with an engineer and a
 // planned start, in the centre ("ALL" for every one), meeting the dates.
-#define RELEASE_ORDERS                                                                                                 \
-    " FROM orders o WHERE o.company = ?1 AND o.status IN (5, 10) AND o.engineer <> '' AND o.planned_start > 0"         \
-    " AND (?2 OR o.service_center = ?3) AND o.planned_start <= ?5 AND MAX(o.planned_start, o.planned_finish) >= ?4"
+constexpr const char* kOfferedOrders =
+    " WHERE o.company = ?1 AND o.status IN (5, 10) AND o.engineer <> '' AND o.planned_start > 0"
+    " AND (?2 OR o.service_center = ?3) AND o.planned_start <= ?5 AND MAX(o.planned_start, o.planned_finish) >= ?4";
 
 // Activities offered for release: free or planned activities of released
-// orders, with an engineer and a planned start.
-#define RELEASE_ACTIVITIES                                                                                             \
-    " FROM activities a JOIN orders o ON o.company = a.company AND o.number = a.order_number"                          \
-    " WHERE a.company = ?1 AND o.status = 15 AND a.status IN (5, 10) AND a.engineer <> '' AND a.planned_start > 0"     \
-    " AND (?2 OR o.service_center = ?3) AND a.planned_start <= ?5 AND MAX(a.planned_start, a.planned_finish) >= ?4"
+// orders, with an engineer and a planned start. The start is written
+// "+a.planned_start" so that the count reads the company's activities in
+// key order rather than skipping through every engineer's by start, which
+// takes about three times as long even for a range of a few weeks.
+constexpr const char* kActivitiesWithOrders =
+    " FROM activities a JOIN orders o ON o.company = a.company AND o.number = a.order_number";
+constexpr const char* kOfferedActivities =
+    " WHERE a.company = ?1 AND o.status = 15 AND a.status IN (5, 10) AND a.engineer <> '' AND +a.planned_start > 0"
+    " AND (?2 OR o.service_center = ?3) AND +a.planned_start <= ?5 AND MAX(a.planned_start, a.planned_finish) >= ?4";
 
 void BindReleaseFilter(Statement& q, int company, const std::string& centre, std::int32_t from, std::int32_t to)
 {
@@ -65,8 +71,29 @@ int ReleaseCount(CErpFramework& fw, com::DISPID list, bool firstPage, const std:
     });
 }
 
+// The statements of one release list's pages: the first page, and a page
+// after a restart key, which starts past the key as an index range so that
+// each page reads on from where the one before ended. Each comes with the
+// list's keys alone, and with the whole answer of each line's single read
+// before them, read ahead for the single reads that follow the page.
+struct PageStatements {
+    std::string sql[2][2];  // [first page][lines read ahead]
+
+    PageStatements(const std::string& keys, const AnswerLayout& lines, const std::string& from,
+                   const std::string& where, const std::string& after, const std::string& order)
+    {
+        for (int first = 0; first < 2; ++first)
+            for (int ahead = 0; ahead < 2; ++ahead)
+                sql[first][ahead] = (ahead ? lines.selectWith(keys) : "SELECT " + keys + from) + where +
+                                    (first ? std::string() : after) + order;
+    }
+    const std::string& of(bool first, bool ahead) const { return sql[first ? 1 : 0][ahead ? 1 : 0]; }
+};
+
 // Answers how many orders the list holds in all (counted at the first
-// page); a page of order numbers goes into the answer holder.
+// page); a page of order numbers goes into the answer holder. In a shared
+// read the page's orders are read whole with it, for the calls of GetOrder
+// that follow.
 Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
 {
     const auto& more = a[3].dispatch();
@@ -76,20 +103,31 @@ Variant ListReleaseOrders(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[4].bstr();
-    const int total = ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, "SELECT count(*)" RELEASE_ORDERS, company,
-                                   centre, a[5].i4(), a[6].i4());
+    static const std::string kCount = std::string("SELECT count(*) FROM orders o") + kOfferedOrders;
+    const int total =
+        ReleaseCount(fw, kListReleaseOrders, a[0].i4() != 0, kCount, company, centre, a[5].i4(), a[6].i4());
     const int pageSize = PageSize();
-    Statement& q =
-        store->prepare("SELECT o.number" RELEASE_ORDERS " AND (?6 <> 0 OR o.number > ?7) ORDER BY o.number LIMIT ?8");
+    const std::uint64_t read = store->sharedRead();
+    const AnswerLayout& whole = OrderFullAnswer();
+    static const PageStatements kPages("o.number", whole, " FROM orders o", kOfferedOrders, " AND o.number > ?7",
+                                       " ORDER BY o.number LIMIT ?8");
+    Statement& q = store->prepare(kPages.of(a[0].i4() != 0, read != 0));
     BindReleaseFilter(q, company, centre, a[5].i4(), a[6].i4());
-    q.bind(6, a[0].i4()).bind(7, Code(a[1].bstr())).bind(8, pageSize + 1);
-    const Page page =
-        CollectPage(q, pageSize, [](const Statement& row, std::string& out) { row.appendColumnText(0, out); });
+    q.bind(7, Code(a[1].bstr())).bind(8, pageSize + 1);
+    const int numberColumn = read != 0 ? static_cast<int>(whole.count()) : 0;
+    CErpFramework::ReadAhead orders{kGetOrder, read, company, {}, 0};
+    const Page page = CollectPage(q, pageSize, [&](const Statement& row, std::string& out) {
+        row.appendColumnText(numberColumn, out);
+        if (read != 0)
+            orders.answers.emplace_back(row.columnText(numberColumn), whole.format(row));
+    });
     AnswerPage(answer, more, page);
+    fw.setReadAhead(std::move(orders));
     return Variant::I4(total);
 }
 
-// The same for activities: records "order 0x02 line".
+// The same for activities: records "order 0x02 line", read whole with the
+// page for the calls of GetActivity that follow.
 Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
 {
     const auto& more = a[5].dispatch();
@@ -99,25 +137,32 @@ Variant ListReleaseActivities(CErpFramework& fw, const Args& a)
     const int company = RequireCompany(fw);
     auto store = fw.store();
     const std::string centre = a[6].bstr();
-    const int total = ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, "SELECT count(*)" RELEASE_ACTIVITIES,
-                                   company, centre, a[7].i4(), a[8].i4());
+    static const std::string kCount = std::string("SELECT count(*)") + kActivitiesWithOrders + kOfferedActivities;
+    const int total =
+        ReleaseCount(fw, kListReleaseActivities, a[0].i4() != 0, kCount, company, centre, a[7].i4(), a[8].i4());
     const int pageSize = PageSize();
-    Statement& q = store->prepare("SELECT a.order_number, a.line" RELEASE_ACTIVITIES
-                                  " AND (?6 <> 0 OR (a.order_number, a.line) > (?7, ?8))"
-                                  " ORDER BY a.order_number, a.line LIMIT ?9");
+    const std::uint64_t read = store->sharedRead();
+    const AnswerLayout& whole = ActivityFullAnswer();
+    static const PageStatements kPages("a.order_number, a.line", whole, kActivitiesWithOrders, kOfferedActivities,
+                                       " AND (a.order_number, a.line) > (?7, ?8)",
+                                       " ORDER BY a.order_number, a.line LIMIT ?9");
+    Statement& q = store->prepare(kPages.of(a[0].i4() != 0, read != 0));
     BindReleaseFilter(q, company, centre, a[7].i4(), a[8].i4());
-    q.bind(6, a[0].i4()).bind(7, Code(a[1].bstr())).bind(8, a[2].i4()).bind(9, pageSize + 1);
-    const Page page = CollectPage(q, pageSize, [](const Statement& row, std::string& out) {
-        row.appendColumnText(0, out);
+    q.bind(7, Code(a[1].bstr())).bind(8, a[2].i4()).bind(9, pageSize + 1);
+    const int orderColumn = read != 0 ? static_cast<int>(whole.count()) : 0;
+    CErpFramework::ReadAhead activities{kGetActivity, read, company, {}, 0};
+    const Page page = CollectPage(q, pageSize, [&](const Statement& row, std::string& out) {
+        row.appendColumnText(orderColumn, out);
         out += kFieldSeparator;
-        row.appendColumnText(1, out);
+        row.appendColumnText(orderColumn + 1, out);
+        if (read != 0)
+            activities.answers.emplace_back(ActivityKey(row.columnText(orderColumn), row.columnInt(orderColumn + 1)),
+                                            whole.format(row));
     });
     AnswerPage(answer, more, page);
+    fw.setReadAhead(std::move(activities));
     return Variant::I4(total);
 }
-
-#undef RELEASE_ORDERS
-#undef RELEASE_ACTIVITIES
 
 // The order goes to the engineer with its times and becomes released; its
 // open activities without an engineer (with `overwrite`, all of them) go to
@@ -304,13 +349,15 @@ void registerReleaseMethods(CErpFramework& fw)
 {
     // 108: I4 first, BSTR restart order, T unused, N more, BSTR centre, I4
     // from, I4 to, T answer -> the number of orders listed in all.
-    fw.addMethod(kListReleaseOrders, {VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
-                 VT_I4, [&fw](const Args& a) { return ListReleaseOrders(fw, a); });
+    fw.addReadAheadMethod(kListReleaseOrders,
+                          {VT_I4, VT_BSTR, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+                          [&fw](const Args& a) { return ListReleaseOrders(fw, a); });
     // 106: I4 first, BSTR restart order, I4 restart line, T unused, N unused,
     // N more, BSTR centre, I4 from, I4 to, T answer.
-    fw.addMethod(kListReleaseActivities,
-                 {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH},
-                 VT_I4, [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
+    fw.addReadAheadMethod(
+        kListReleaseActivities,
+        {VT_I4, VT_BSTR, VT_I4, VT_DISPATCH, VT_DISPATCH, VT_DISPATCH, VT_BSTR, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
+        [&fw](const Args& a) { return ListReleaseActivities(fw, a); });
     // 116: BSTR order, BSTR engineer, I4 start, I4 finish, I4 overwrite, T reason.
     fw.addWriteMethod(kReleaseOrder, {VT_BSTR, VT_BSTR, VT_I4, VT_I4, VT_I4, VT_DISPATCH}, VT_I4,
                       RefusingStoreFailures(

@@ -69,6 +69,14 @@ std::string WantedStatuses(const com::Args& args, std::size_t firstFlag, std::in
     return wanted;
 }
 
+std::string ActivityKey(std::string_view order, std::int32_t line)
+{
+    std::string key(order);
+    key += '\x02';
+    key += std::to_string(line);
+    return key;
+}
+
 int PageSize()
 {
     constexpr int kDefault = 200;

@@ -25,6 +25,9 @@ std::string Code(std::string_view text);
 // optional sign, digits), held to 32 bits; 0 when there are no digits.
 std::int32_t LeadingNumber(std::string_view text);
 
+// The key of an activity among the answers read ahead for its single read.
+std::string ActivityKey(std::string_view order, std::int32_t line);
+
 // "ALL" (or nothing) stands for no restriction.
 bool IsAll(std::string_view code);
 

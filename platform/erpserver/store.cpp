@@ -337,8 +337,8 @@ void Store::rollback()
 
 Store::Call::Call(Store& store, Kind kind) : m_store(store), m_lock(store.m_connection)
 {
-    if (++m_store.m_callDepth == 1 && kind == Kind::Reads)
-        m_store.renewSharedRead();
+    if (++m_store.m_callDepth == 1 && kind != Kind::Writes)
+        m_store.renewSharedRead(kind == Kind::ReadsAhead ? m_store.m_bound / 2 : m_store.m_bound);
     else if (kind == Kind::Writes)
         m_store.endSharedReadHeld();
 }
@@ -369,7 +369,7 @@ void Store::startSharing()
     m_endRead = std::make_unique<Statement>(m_db, "COMMIT");
 }
 
-void Store::renewSharedRead()
+void Store::renewSharedRead(std::chrono::milliseconds keepWithin)
 {
     if (!m_sharing || m_transactionDepth != 0)
         return;
@@ -377,7 +377,7 @@ void Store::renewSharedRead()
     const std::uint64_t commits = g_commits.load(std::memory_order_acquire);
     if (m_readOpen) {
         // SQLite ends a transaction itself after some errors.
-        if (now - m_readStarted < m_bound && commits == m_readWrites && sqlite3_get_autocommit(m_db) == 0)
+        if (now - m_readStarted < keepWithin && commits == m_readWrites && sqlite3_get_autocommit(m_db) == 0)
             return;
         endSharedReadHeld();
     }

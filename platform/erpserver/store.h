@@ -106,7 +106,10 @@ class DeadlineTimer;
 //     that all the call reads is the store as it is now; and any write of
 //     this connection (a transaction, or a statement that may change the
 //     database) ends it first, so the next read sees the write;
-//   - a write by any other store of this process ends it at the next call.
+//   - a write by any other store of this process ends it at the next call;
+//   - a call that reads ahead for the calls after it (Call::Kind::ReadsAhead)
+//     keeps a shared read only while it has at least half the bound left,
+//     else begins a new one, so that what it read ahead lasts for them.
 // A write by another program is thus seen at the latest by the first call
 // once the bound has passed. Only a database in write-ahead logging shares
 // reads (in other journal modes a read would hold writers off).
@@ -154,7 +157,7 @@ public:
     class Call {
     public:
         // A call that writes reads nothing from a shared read.
-        enum class Kind { Reads, Writes };
+        enum class Kind { Reads, ReadsAhead, Writes };
         Call(Store& store, Kind kind);
         ~Call();
         Call(const Call&) = delete;
@@ -210,9 +213,9 @@ private:
     int readVersion();
     void migrate(int targetVersion);
     void startSharing();
-    // At the start of a call: keeps a shared read that is still good, or
-    // begins a new one. Connection held.
-    void renewSharedRead();
+    // At the start of a call: keeps a shared read that is still good and
+    // younger than `keepWithin`, or begins a new one. Connection held.
+    void renewSharedRead(std::chrono::milliseconds keepWithin);
     // Ends the shared read, if one is open.
     void endSharedRead();
     // Ends it with the connection held.

@@ -2,7 +2,10 @@
 // time at most: what another program writes is seen once that time has
 // passed, what the planner's own connection or another store of this
 // process writes is seen at once, and a connection left idle gives its read
-// up, so that it holds off no checkpoint.
+// up, so that it holds off no checkpoint. What a list reads ahead for the
+// calls after it is answered only as long as a read of its own would give
+// the same, and the pages of a list read on from their key whatever
+// changed between them.
 #include "erptestsupport.h"
 
 #include "platform/erpserver/passwords.h"
@@ -25,16 +28,23 @@ namespace {
 
 constexpr DISPID kSetCompany = 120, kGetOrder = 72, kSaveOrder = 122, kListSettings = 104, kDeleteSetting = 40;
 constexpr DISPID kListOrdersOfEmployee = 76, kGetOrderBoardLine = 90;
+constexpr DISPID kListReleaseOrders = 108, kListReleaseActivities = 106, kGetActivity = 44, kReleaseOrder = 116;
+constexpr DISPID kReleaseActivity = 2;
 constexpr std::chrono::milliseconds kBound = 20ms;
 
 const LoginData kPlanner{"erp-host", "planner", "planner secret", "env", "erprun"};
 
 // The rows the tests look at, written afresh before each test.
 const char* const kRows = R"sql(
+DELETE FROM activities;
 DELETE FROM orders;
 DELETE FROM user_settings;
 INSERT INTO orders (company, number, configuration, status, engineer, planned_start, planned_finish) VALUES
-  (100, 'O1', 'K1', 10, 'E1', 1000, 2000);
+  (100, 'O1', 'K1', 10, 'E1', 1000, 2000), (100, 'O2', 'K1', 10, 'E2', 1000, 2000),
+  (100, 'O3', 'K1', 5, 'E2', 1100, 2100), (100, 'O4', 'K1', 10, 'E2', 1200, 2200),
+  (100, 'O9', 'K1', 15, 'E2', 1000, 3000);
+INSERT INTO activities (company, order_number, line, status, engineer, planned_start, planned_finish) VALUES
+  (100, 'O9', 10, 10, 'E2', 1000, 1500), (100, 'O9', 20, 10, 'E2', 1500, 2000), (100, 'O9', 30, 5, 'E2', 2000, 3000);
 INSERT INTO user_settings (company, user_id, code, description, data_view, time_view, begin_date, end_date,
                            service_center, service_area, employee_from, employee_to, from_date, to_date,
                            configuration_from, configuration_to, status_mask, hatch_codes, priorities,
@@ -96,9 +106,17 @@ private:
 
 enum class Writer { OwnSave, OwnSettingDelete, OtherStore, OtherProgram };
 
+// Who changes which lines a release list holds between two of its pages.
+enum class ListChange { None, OwnRelease, OtherStore, OtherProgram };
+
+// A release list: orders ("O1") or activities ("O9/10").
+enum class ReleaseList { Orders, Activities };
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(ListChange)
+Q_DECLARE_METATYPE(ReleaseList)
 
 class TestErpSharedReads : public QObject {
     Q_OBJECT
@@ -112,6 +130,11 @@ private slots:
     void writesAreSeen();
     void boardLinesReadWithTheirListAreNoOlder_data();
     void boardLinesReadWithTheirListAreNoOlder();
+    void releaseLinesReadWithTheirPageAreNoOlder_data();
+    void releaseLinesReadWithTheirPageAreNoOlder();
+    void aPageReadsAheadWithTimeLeft();
+    void releasePagesReadOnFromTheirKey_data();
+    void releasePagesReadOnFromTheirKey();
     void aWriteCallReadsTheStoreAsItIs();
     void anIdleConnectionGivesUpItsRead();
 
@@ -121,6 +144,13 @@ private:
     // The numbers of E1's orders, and the board line of O1.
     std::string ordersOfEngineer();
     std::string boardLine();
+    // The page of a release list after `restart` ("" for the first page),
+    // as "O1" or "O9/10" records joined by spaces, with " +" when more come.
+    std::string releasePage(ReleaseList list, const std::string& restart);
+    // The same lines as a fresh read of the whole list gives them.
+    std::string releaseLinesAfter(ReleaseList list, const std::string& restart, std::size_t count);
+    // The single read of a release list's line.
+    std::string releaseLine(ReleaseList list, const std::string& line);
     // What the database holds, read through another store.
     std::string stored();
     void write(Writer writer);
@@ -197,6 +227,55 @@ std::string TestErpSharedReads::boardLine()
     return HolderText(line);
 }
 
+std::string TestErpSharedReads::releasePage(ReleaseList list, const std::string& restart)
+{
+    const auto slash = restart.find('/');
+    const std::string order = restart.substr(0, slash);
+    const int line = slash == std::string::npos ? 0 : std::stoi(restart.substr(slash + 1));
+    const Variant first = Variant::I4(restart.empty() ? 1 : 0);
+    auto answer = Create(erpserver::kTextHolderClass);
+    auto more = Create(erpserver::kNumberHolderClass);
+    const Variant unread = Variant::Dispatch(Create(erpserver::kTextHolderClass));
+    const Variant unreadNumber = Variant::Dispatch(Create(erpserver::kNumberHolderClass));
+    const Variant all = Variant::BStr("ALL"), from = Variant::I4(0), to = Variant::I4(100000);
+    if (list == ReleaseList::Orders)
+        CallI4(
+            m_fw, kListReleaseOrders,
+            {first, Variant::BStr(order), unread, Variant::Dispatch(more), all, from, to, Variant::Dispatch(answer)});
+    else
+        CallI4(m_fw, kListReleaseActivities,
+               {first, Variant::BStr(order), Variant::I4(line), unread, unreadNumber, Variant::Dispatch(more), all,
+                from, to, Variant::Dispatch(answer)});
+    QString text = QString::fromStdString(HolderText(answer)).replace('\x01', ' ').replace('\x02', '/');
+    if (HolderValue(more) != 0)
+        text += " +";
+    return text.toStdString();
+}
+
+std::string TestErpSharedReads::releaseLinesAfter(ReleaseList list, const std::string& restart, std::size_t count)
+{
+    const EnvironmentGuard wholeList("DORVANE_ERP_PAGE_SIZE", "1000");
+    QStringList lines = QString::fromStdString(releasePage(list, "")).split(' ', Qt::SkipEmptyParts);
+    // "O9/10" sorts before "O9/20" as the list does, for lines below 100.
+    lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(),
+                                            [&](const QString& l) { return l > QString::fromStdString(restart); }));
+    const bool more = static_cast<std::size_t>(lines.size()) > count;
+    return (lines.mid(0, static_cast<qsizetype>(count)).join(' ') + (more ? " +" : "")).toStdString();
+}
+
+std::string TestErpSharedReads::releaseLine(ReleaseList list, const std::string& line)
+{
+    auto answer = Create(erpserver::kTextHolderClass);
+    const auto slash = line.find('/');
+    if (list == ReleaseList::Orders)
+        CallI4(m_fw, kGetOrder, {Variant::BStr(line), Variant::Dispatch(answer)});
+    else
+        CallI4(
+            m_fw, kGetActivity,
+            {Variant::BStr(line.substr(0, slash)), Variant::BStr(line.substr(slash + 1)), Variant::Dispatch(answer)});
+    return HolderText(answer);
+}
+
 std::string TestErpSharedReads::stored()
 {
     erpserver::Statement& q = m_store->prepare("SELECT (SELECT group_concat(planned_start || description) FROM orders),"
@@ -220,12 +299,14 @@ void TestErpSharedReads::write(Writer writer)
     }
     case Writer::OwnSettingDelete: QCOMPARE(CallI4(m_fw, kDeleteSetting, {Variant::BStr("MINE")}), 1); break;
     case Writer::OtherStore:
-        m_store->transaction(
-            [&] { m_store->exec("UPDATE orders SET description = 'Changed here', planned_finish = 2500"); });
+        m_store->transaction([&] {
+            m_store->exec("UPDATE orders SET description = 'Changed here', planned_finish = 2500;"
+                          "UPDATE activities SET description = 'Changed here'");
+        });
         break;
     case Writer::OtherProgram:
-        QVERIFY(
-            OtherProgram(m_path).exec("UPDATE orders SET description = 'Changed elsewhere', planned_finish = 2600"));
+        QVERIFY(OtherProgram(m_path).exec("UPDATE orders SET description = 'Changed elsewhere', planned_finish = 2600;"
+                                          "UPDATE activities SET description = 'Changed elsewhere'"));
         break;
     }
 }
@@ -286,6 +367,119 @@ void TestErpSharedReads::boardLinesReadWithTheirListAreNoOlder()
         m_clock.advance(kBound);
     const std::string answered = boardLine();
     QCOMPARE(answered, boardLine());
+}
+
+void TestErpSharedReads::releaseLinesReadWithTheirPageAreNoOlder_data()
+{
+    writesAreSeen_data();
+}
+
+void TestErpSharedReads::releaseLinesReadWithTheirPageAreNoOlder()
+{
+    QFETCH(Writer, writer);
+    QFETCH(bool, atOnce);
+
+    // A page of a release list reads its lines whole with it: the line
+    // answered then is the one a read of its own gives.
+    const EnvironmentGuard pageSize("DORVANE_ERP_PAGE_SIZE", "1");
+    for (const auto& [list, line] : {std::pair{ReleaseList::Orders, std::string("O1")},
+                                     std::pair{ReleaseList::Activities, std::string("O9/10")}}) {
+        const std::string before = releaseLine(list, line);
+        QCOMPARE(releasePage(list, ""), line + " +");
+        QCOMPARE(releaseLine(list, line), before);
+        QCOMPARE(releaseLine(list, line), before);
+
+        // A line read ahead before a write is not answered after it.
+        QCOMPARE(releasePage(list, ""), line + " +");
+        write(writer);
+        if (!atOnce)
+            m_clock.advance(kBound);
+        const std::string answered = releaseLine(list, line);
+        QCOMPARE(answered, releaseLine(list, line));
+        const bool changed = writer == Writer::OtherStore || writer == Writer::OtherProgram ||
+                             (writer == Writer::OwnSave && list == ReleaseList::Orders);
+        QCOMPARE(answered != before, changed);
+        init();
+        m_clock.advance(kBound);
+    }
+}
+
+void TestErpSharedReads::aPageReadsAheadWithTimeLeft()
+{
+    // A page that reads ahead begins a new read once half the bound has
+    // passed, so that its lines last for the calls after it; a plain read
+    // keeps the read it shares.
+    const EnvironmentGuard pageSize("DORVANE_ERP_PAGE_SIZE", "1");
+    const std::string before = view();
+    QVERIFY(OtherProgram(m_path).exec("UPDATE orders SET description = 'Changed elsewhere'"));
+    m_clock.advance(kBound / 2);
+    QCOMPARE(view(), before);
+    QCOMPARE(releasePage(ReleaseList::Orders, ""), std::string("O1 +"));
+    QVERIFY(QString::fromStdString(releaseLine(ReleaseList::Orders, "O1")).contains("Changed elsewhere"));
+}
+
+void TestErpSharedReads::releasePagesReadOnFromTheirKey_data()
+{
+    QTest::addColumn<ReleaseList>("list");
+    QTest::addColumn<ListChange>("change");
+    const std::pair<const char*, ListChange> changes[] = {
+        {"unchanged", ListChange::None},
+        {"the planner's release", ListChange::OwnRelease},
+        {"another store of this process", ListChange::OtherStore},
+        {"another program", ListChange::OtherProgram},
+    };
+    for (const auto& [name, change] : changes) {
+        QTest::addRow("orders, %s", name) << ReleaseList::Orders << change;
+        QTest::addRow("activities, %s", name) << ReleaseList::Activities << change;
+    }
+}
+
+void TestErpSharedReads::releasePagesReadOnFromTheirKey()
+{
+    QFETCH(ReleaseList, list);
+    QFETCH(ListChange, change);
+
+    // Lines leave the list and join it between its pages, before and after
+    // the key the next page starts from.
+    const EnvironmentGuard pageSize("DORVANE_ERP_PAGE_SIZE", "2");
+    const bool orders = list == ReleaseList::Orders;
+    QCOMPARE(releasePage(list, ""), std::string(orders ? "O1 O2 +" : "O9/10 O9/20 +"));
+    const std::string changes =
+        orders ? "UPDATE orders SET engineer = '' WHERE number IN ('O2', 'O4');"
+                 "INSERT INTO orders (company, number, configuration, status, engineer, planned_start, planned_finish)"
+                 " VALUES (100, 'O2A', 'K1', 10, 'E2', 1000, 2000)"
+               : "UPDATE activities SET engineer = '' WHERE order_number = 'O9' AND line IN (20, 30);"
+                 "INSERT INTO activities (company, order_number, line, status, engineer, planned_start,"
+                 " planned_finish) VALUES (100, 'O9', 25, 10, 'E2', 1000, 2000)";
+    switch (change) {
+    case ListChange::None: break;
+    case ListChange::OwnRelease: {
+        // Released, the first line leaves its list.
+        auto reason = Create(erpserver::kTextHolderClass);
+        if (orders)
+            QCOMPARE(CallI4(m_fw, kReleaseOrder,
+                            {Variant::BStr("O1"), Variant::BStr("E1"), Variant::I4(1000), Variant::I4(2000),
+                             Variant::I4(0), Variant::Dispatch(reason)}),
+                     1);
+        else
+            QCOMPARE(CallI4(m_fw, kReleaseActivity,
+                            {Variant::BStr("O9"), Variant::I4(10), Variant::BStr("E1"), Variant::I4(1000),
+                             Variant::I4(1500), Variant::Dispatch(reason)}),
+                     1);
+        break;
+    }
+    case ListChange::OtherStore: m_store->transaction([&] { m_store->exec(changes); }); break;
+    case ListChange::OtherProgram:
+        QVERIFY(OtherProgram(m_path).exec(("BEGIN;" + changes + ";COMMIT").c_str()));
+        m_clock.advance(kBound);
+        break;
+    }
+    // In order, again, back to the start, and from a key no longer listed:
+    // each page holds the lines a fresh read gives after its key.
+    const std::vector<std::string> restarts = orders ? std::vector<std::string>{"O2", "O3", "O2", "O1", "O2A", "O4"}
+                                                     : std::vector<std::string>{"O9/20", "O9/25", "O9/20", "O9/10"};
+    for (const std::string& restart : restarts)
+        QCOMPARE(releasePage(list, restart), releaseLinesAfter(list, restart, 2));
 }
 
 void TestErpSharedReads::aWriteCallReadsTheStoreAsItIs()
