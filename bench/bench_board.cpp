@@ -4,14 +4,19 @@
 // each. Each size runs in a fresh process; the database is made by a child
 // process first, so the peak memory is the board window's.
 //
-// Printed beside the whole: the parts of the same run (time inside the ERP
-// server, the gateway's own share, records to blocks in the board control,
-// control fill, first paint, the progress window) and the peak memory.
-// The gateway's share and the records-to-blocks share are measured on the
-// same rows right after the Reload, the progress window's on as many steps
-// with the same texts. After them, on the same database and board window:
-// opening Release Orders and Release Activities, each from the command to
-// its first painted frame with its list filled.
+// Printed beside the whole: its parts, all measured inside that one Reload
+// and none counted twice, so they add up to the whole: time inside the ERP
+// server, the gateway's own share (inside its loads, less the server's),
+// records to blocks (inside the loader's row and order additions, less the
+// control's), the control fill, the progress window, first paint, and what
+// is left for the view; then the peak memory. After them, on the same
+// database and board window: opening Release Orders and Release
+// Activities, each from the command to its first painted frame with its
+// list filled.
+//
+// The loader's calls into the gateway, the board control and the progress
+// window are timed by the linker's symbol wrapping (see CMakeLists.txt):
+// the board's code runs as built, with a clock around each call.
 //
 //   bench_board                      1,000 and 5,000 engineers
 //   bench_board --engineers N        one size, in this process
@@ -20,6 +25,7 @@
 #include "app/mainfrm.h"
 #include "app/progressdlg.h"
 #include "bench/benchsupport.h"
+#include "board/boardcontrol.h"
 #include "dialogs/releaselists.h"
 #include "dialogs/releasemanager.h"
 #include "erp/erpboardqueries.h"
@@ -86,6 +92,109 @@ struct Stopwatch {
 Stopwatch g_server;
 Stopwatch g_control;
 
+// The loader's own calls, each less the server and control time inside it.
+struct Share {
+    double seconds = 0;
+
+    template <class Call> auto time(Call&& call)
+    {
+        const double server = g_server.seconds;
+        const double control = g_control.seconds;
+        const auto t0 = Clock::now();
+        auto result = call();
+        seconds += Since(t0) - (g_server.seconds - server) - (g_control.seconds - control);
+        return result;
+    }
+};
+Share g_gateway;
+Share g_board;
+Share g_progress;
+
+}  // namespace
+
+// The wrapped symbols (the linker sends the loader's calls to __wrap_X and
+// names the real function __real_X). A class argument by value travels as
+// a pointer to the caller's copy, which the caller also destroys, so the
+// wrappers pass that pointer on and copy nothing.
+extern "C" {
+int __real__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(const CSessionContext*, CEmployeeList*);
+int __real__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(const CSessionContext*,
+                                                                                      const CEmployeeRecord*,
+                                                                                      COrderList*);
+void __real__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(
+    CBoardControl*, const std::string&, const std::string&);
+void __real__ZN13CBoardControl20AddOrderToCurrentRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK12COrderRecord(
+    CBoardControl*, const std::string&, const COrderRecord&);
+void __real__ZN9CProgressC1Ev(CProgress*);
+void __real__ZN9CProgressD1Ev(CProgress*);
+void __real__ZN9CProgress5StartEiiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(CProgress*, int, int,
+                                                                                         const std::string&);
+BOOL __real__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(CProgress*, const std::string&);
+
+int __wrap__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(const CSessionContext* c, CEmployeeList* list)
+{
+    return g_gateway.time([&] { return __real__Z16ErpLoadEmployees15CSessionContextP13CEmployeeList(c, list); });
+}
+int __wrap__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(const CSessionContext* c,
+                                                                                      const CEmployeeRecord* e,
+                                                                                      COrderList* list)
+{
+    return g_gateway.time(
+        [&] { return __real__Z23ErpLoadOrdersOfEmployee15CSessionContext15CEmployeeRecordP10COrderList(c, e, list); });
+}
+void __wrap__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(
+    CBoardControl* board, const std::string& name, const std::string& code)
+{
+    g_board.time([&] {
+        __real__ZN13CBoardControl14AddEmployeeRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_(board, name,
+                                                                                                            code);
+        return 0;
+    });
+}
+void __wrap__ZN13CBoardControl20AddOrderToCurrentRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK12COrderRecord(
+    CBoardControl* board, const std::string& key, const COrderRecord& order)
+{
+    g_board.time([&] {
+        __real__ZN13CBoardControl20AddOrderToCurrentRowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK12COrderRecord(
+            board, key, order);
+        return 0;
+    });
+}
+void __wrap__ZN9CProgressC1Ev(CProgress* progress)
+{
+    g_progress.time([&] {
+        __real__ZN9CProgressC1Ev(progress);
+        return 0;
+    });
+}
+void __wrap__ZN9CProgressD1Ev(CProgress* progress)
+{
+    g_progress.time([&] {
+        __real__ZN9CProgressD1Ev(progress);
+        return 0;
+    });
+}
+void __wrap__ZN9CProgress5StartEiiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(CProgress* progress, int upper,
+                                                                                         int step,
+                                                                                         const std::string& message)
+{
+    g_progress.time([&] {
+        __real__ZN9CProgress5StartEiiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(progress, upper, step,
+                                                                                            message);
+        return 0;
+    });
+}
+BOOL __wrap__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(CProgress* progress,
+                                                                                      const std::string& message)
+{
+    return g_progress.time([&] {
+        return __real__ZN9CProgress4StepERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(progress, message);
+    });
+}
+}
+
+namespace {
+
 // The ERP's framework object with the time inside it counted.
 class TimedFramework : public com::DispatchObject {
 public:
@@ -114,39 +223,6 @@ public:
 
 private:
     com::Ptr<sched::SchedDispatch> m_inner;
-};
-
-// A control that keeps only its counts: what the board control costs on
-// its own.
-class CountingControl : public com::DispatchObject {
-public:
-    com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE, com::Variant* result) override
-    {
-        switch (id) {
-        case sched::dispid::RowCount:
-            if (!args.empty())
-                m_rows = args[0].coercedTo(com::VT_I4).i4();
-            break;
-        case sched::dispid::BlockCount:
-            if (!args.empty())
-                m_blocks = args[0].coercedTo(com::VT_I4).i4();
-            break;
-        case sched::dispid::CurrentRow:
-            if (result)
-                *result = com::Variant::I4(m_rows - 1);
-            break;
-        case sched::dispid::CurrentBlock:
-            if (result)
-                *result = com::Variant::I4(m_blocks - 1);
-            break;
-        default: break;
-        }
-        return com::S_OK;
-    }
-
-private:
-    std::int32_t m_rows = 0;
-    std::int32_t m_blocks = 0;
 };
 
 CSessionContext PlannerContext()
@@ -250,50 +326,6 @@ struct Parts {
     ListOpening releaseActivities;
 };
 
-// The ERP road alone on the same rows (warm), and the time of turning its
-// records into blocks on a control that keeps only its counts.
-void MeasureRoadAndBoard(const CSessionContext& context, Parts& parts)
-{
-    const Stopwatch server = g_server;
-    auto t0 = Clock::now();
-    CEmployeeList engineers;
-    ErpLoadEmployees(context, &engineers);
-    std::vector<COrderList> orders(static_cast<std::size_t>(engineers.GetCount()));
-    std::size_t i = 0;
-    for (const CEmployeeRecord& engineer : engineers)
-        ErpLoadOrdersOfEmployee(context, engineer, &orders[i++]);
-    const double road = Since(t0);
-    parts.gateway = road - (g_server.seconds - server.seconds);
-
-    CBoardControl board;
-    board.SetDispatch(com::Ptr<com::IDispatch>(com::MakeObject<CountingControl>()));
-    board.m_context = context;
-    t0 = Clock::now();
-    board.Clear("Service\nEngineer");
-    i = 0;
-    for (const CEmployeeRecord& engineer : engineers) {
-        board.AddEmployeeRow(engineer.Field(CEmployeeRecord::kName), engineer.Field(CEmployeeRecord::kCode));
-        for (const COrderRecord& order : orders[i])
-            board.AddOrderToCurrentRow("", order);
-        ++i;
-    }
-    parts.board = Since(t0);
-}
-
-// The progress window alone: as many steps as rows, with the loader's texts.
-double MeasureProgress(long rows)
-{
-    const auto t0 = Clock::now();
-    CProgress progress;
-    progress.Start(static_cast<int>(rows), 1, "Loading service employees data...");
-    for (long r = 0; r < rows; ++r) {
-        char code[32];
-        std::snprintf(code, sizeof code, "E%05ld", r + 1);
-        progress.Step(std::string("Loading order data of employee: ") + code);
-    }
-    return Since(t0);
-}
-
 int RunOneSize(int engineers, const std::string& keep)
 {
     const int scale = std::max(1, engineers / kEngineersPerScale);
@@ -352,6 +384,9 @@ int RunOneSize(int engineers, const std::string& keep)
         view->m_context.m_viewSettings.DataView(CViewSettings::OrdersByEmployee);
         g_server = {};
         g_control = {};
+        g_gateway = {};
+        g_board = {};
+        g_progress = {};
         const auto t0 = Clock::now();
         view->OnFileReload();
         parts.reload = Since(t0);
@@ -362,12 +397,12 @@ int RunOneSize(int engineers, const std::string& keep)
         parts.total = Since(t0);
         parts.server = g_server.seconds;
         parts.control = g_control.seconds;
+        parts.gateway = g_gateway.seconds;
+        parts.board = g_board.seconds;
+        parts.progress = g_progress.seconds;
         parts.rows = widget->model().rowCount();
         parts.blocks = widget->model().blockCount();
         parts.peakKb = bench::StatusKb("VmHWM:");
-
-        MeasureRoadAndBoard(view->m_context, parts);
-        parts.progress = MeasureProgress(parts.rows);
 
         parts.releaseOrders = OpenReleaseList(&CDorvaneView::OnResourcesReleaseOrders, *view, &ReleaseOrdersWindow);
         parts.releaseActivities =

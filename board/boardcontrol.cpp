@@ -339,31 +339,25 @@ void CBoardControl::DefineBar(const std::string& text, short attr9, short fontSi
 
 void CBoardControl::DefineBar(int bar, const std::string& text, short attr9, short fontSize, const BarLook& look)
 {
-    SetBar(bar, Args{Text(text),
-                     I2(75),
-                     I2(0),
-                     I4(look.color),
-                     I2(look.hatch),
-                     I2(look.style),
-                     I2(6),
-                     I2(attr9),
-                     Text(""),
-                     Bool(true),
-                     I4(0),
-                     Text("Arial"),
-                     I2(fontSize),
-                     Bool(false),
-                     Bool(false),
-                     I2(look.startMarker),
-                     I2(0),
-                     I4(look.markerColor),
-                     I2(75),
-                     I2(0),
-                     I2(look.endMarker),
-                     I2(0),
-                     I4(look.markerColor),
-                     I2(75),
-                     I2(0)});
+    // Every bar of a load is defined alike but for these few attributes.
+    if (m_barArguments.empty())
+        m_barArguments =
+            Args{Variant::I4(0), Text(""),   I2(75), I2(0),         I4(kWhite), I2(0),       I2(0),       I2(6), I2(0),
+                 Text(""),       Bool(true), I4(0),  Text("Arial"), I2(0),      Bool(false), Bool(false), I2(0), I2(0),
+                 I4(kWhite),     I2(75),     I2(0),  I2(0),         I2(0),      I4(kWhite),  I2(75),      I2(0)};
+    Args& a = m_barArguments;
+    a[0] = Variant::I4(bar);
+    a[1] = Text(text);
+    a[4] = I4(look.color);
+    a[5] = I2(look.hatch);
+    a[6] = I2(look.style);
+    a[8] = I2(attr9);
+    a[13] = I2(fontSize);
+    a[16] = I2(look.startMarker);
+    a[18] = I4(look.markerColor);
+    a[21] = I2(look.endMarker);
+    a[23] = I4(look.markerColor);
+    SetBar(a);
 }
 
 namespace {

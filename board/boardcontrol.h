@@ -228,5 +228,6 @@ private:
 
     QObject m_lifetime;
     UserTexts m_currentUser;         // user texts of the last main block
+    com::Args m_barArguments;        // the last bar defined, bar number first
     std::vector<int> m_blockGroups;  // group of every block added since Clear
 };

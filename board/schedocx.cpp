@@ -163,6 +163,11 @@ void CSchedOCX::SetBar(int bar, Args attributes)
     Call(DISPID_SetBar, attributes);
 }
 
+void CSchedOCX::SetBar(const Args& arguments)
+{
+    Call(DISPID_SetBar, arguments);
+}
+
 int CSchedOCX::GetNextBlock(int start, int row)
 {
     return Call(DISPID_GetNextBlock, {Index(start), Index(row)}, com::VT_I4).i4();

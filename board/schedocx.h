@@ -117,6 +117,9 @@ public:
     // attributes become the call's arguments, so a temporary list is not
     // copied.
     void SetBar(int bar, com::Args attributes);
+    // The same with the bar number as the first of `arguments`: a caller
+    // that defines many bars keeps one list and changes what differs.
+    void SetBar(const com::Args& arguments);
     int GetNextBlock(int start, int row);
     int HitTestRow(short x, short y);
     // Greater than 0 when a block is at the point; its index then in *block.

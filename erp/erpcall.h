@@ -252,7 +252,7 @@ struct ListOptions {
 // listed item starts from a fresh record, so nothing of the previous item
 // survives in it: parse(record&, text) reads the record text, keyOf(record)
 // gives the restart key from what was listed, and detail(record&) may then
-// complete the record with further calls before a copy goes into the list.
+// complete the record with further calls before it goes into the list whole.
 // A detail that fails by throwing fails the list; a detail that answers
 // false (a full operation that reported its own failure) ends the list with
 // 0. Either way that item is not added. In an operation's body:
@@ -264,11 +264,45 @@ struct ListOptions {
 //         page, list, {Insert::Head},
 //         [](CServiceCenterRecord& r, const std::string& text) { r.Parse(text.c_str()); },
 //         [](const CServiceCenterRecord& r) { return PageKey{r.GetCode()}; });
+namespace detail {
+// A list that takes a record filled in a slot of its own (RecordList).
+template <class List>
+concept TakesSlots = requires
+{
+    typename List::Slot;
+};
+
+// A fresh record, and the way it goes into the list once complete.
+template <class Record, class List> struct ListedItem {
+    Record working{};
+    Record& record() { return working; }
+    void AddTo(List& list, Insert insert)
+    {
+        if (insert == Insert::Head)
+            list.AddHead(std::move(working));
+        else
+            list.AddTail(std::move(working));
+    }
+};
+template <class Record, TakesSlots List> struct ListedItem<Record, List> {
+    typename List::Slot slot;
+    Record& record() { return slot.record(); }
+    void AddTo(List& list, Insert insert)
+    {
+        if (insert == Insert::Head)
+            list.AddHead(std::move(slot));
+        else
+            list.AddTail(std::move(slot));
+    }
+};
+}  // namespace detail
+
 template <class Record, class List, class Parse, class KeyOf, class Detail = std::nullptr_t>
 int PagedList(Page page, List* list, ListOptions options, Parse parse, KeyOf keyOf, Detail detail = nullptr)
 {
     return RunPages(page, [&](const std::string& text) -> std::optional<PageKey> {
-        Record working{};
+        detail::ListedItem<Record, List> item;
+        Record& working = item.record();
         parse(working, text);
         PageKey key(keyOf(working));
         if constexpr (std::is_same_v<Detail, std::nullptr_t>) {
@@ -279,10 +313,7 @@ int PagedList(Page page, List* list, ListOptions options, Parse parse, KeyOf key
         } else {
             detail(working);
         }
-        if (options.insert == Insert::Head)
-            list->AddHead(std::move(working));
-        else
-            list->AddTail(std::move(working));
+        item.AddTo(*list, options.insert);
         return key;
     });
 }

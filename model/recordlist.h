@@ -37,6 +37,21 @@ public:
     void AddHead(Record&& record) { m_items.push_front(std::move(record)); }
     void AddTail(Record&& record) { m_items.push_back(std::move(record)); }
 
+    // A fresh record in a place of its own, filled there and then linked
+    // into a list whole: a record of many fields is never moved or copied
+    // on its way in. Dropped unadded, it goes with the Slot.
+    class Slot {
+    public:
+        Slot() { m_one.emplace_back(); }
+        Record& record() { return m_one.front(); }
+
+    private:
+        friend class RecordList;
+        std::list<Record> m_one;
+    };
+    void AddHead(Slot&& slot) { m_items.splice(m_items.begin(), slot.m_one); }
+    void AddTail(Slot&& slot) { m_items.splice(m_items.end(), slot.m_one); }
+
     // Moves the cursor to the head, then works as GetNext; false when empty.
     bool GetFirst(Record& out)
     {

@@ -55,8 +55,9 @@ protected:
     // Assigns the reader's next field to each index of `layout`, in order.
     void ReadLayout(FieldReader& reader, std::span<const int> layout)
     {
+        // Each field is written where it stays, from the text itself.
         for (int index : layout) {
-            m_fields[static_cast<std::size_t>(index)] = reader.Next();
+            m_fields[static_cast<std::size_t>(index)].assign(reader.NextView());
         }
     }
     // Writes the fields of `layout` separated by 0x01; with `terminateEach`

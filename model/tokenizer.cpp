@@ -53,13 +53,18 @@ FieldReader::FieldReader(const char* text, std::string_view separators)
 
 std::string FieldReader::Next()
 {
+    return std::string(NextView());
+}
+
+std::string_view FieldReader::NextView()
+{
     if (m_atEnd)
         return {};
     const std::size_t size = m_text.size();
     std::size_t end = m_pos;
     while (end < size && !m_isSeparator.test(static_cast<unsigned char>(m_text[end])))
         ++end;
-    std::string field(m_text.substr(m_pos, end - m_pos));
+    const std::string_view field = m_text.substr(m_pos, end - m_pos);
     m_pos = end + 1;
     // One separator closing the text ends the last field; it opens none.
     if (m_pos >= size)

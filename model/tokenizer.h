@@ -57,6 +57,8 @@ public:
     bool AtEnd() const { return m_atEnd; }
     // The next field, also when it is empty; "" once the fields are used up.
     std::string Next();
+    // The same, as a view into the text (which must outlive it).
+    std::string_view NextView();
 
 private:
     std::string_view m_text;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,8 +251,10 @@ private:
     void ensureLanes(int r) const;
 
     std::vector<Row> m_rows;
-    std::vector<Bar> m_bars;
-    std::vector<Block> m_blocks;
+    // Bars and blocks grow one by one while a board is filled; in pieces,
+    // growing never moves what is there into fresh memory again.
+    std::deque<Bar> m_bars;
+    std::deque<Block> m_blocks;
     std::vector<std::vector<int>> m_rowBlocks;  // by block index
 
     // Per row, rebuilt when the row changed: blocks by begin, the longest

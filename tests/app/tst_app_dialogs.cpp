@@ -79,6 +79,7 @@ private slots:
     void progressPercentages_data();
     void progressPercentages();
     void progressTextsRepaintWithoutRelayout();
+    void progressShowsTextsAsTyped();
     void progressCancelAndOwner();
 
     void boxTextsCaptionsAndIcons_data();
@@ -720,6 +721,31 @@ void TestAppDialogs::progressTextsRepaintWithoutRelayout()
     QTest::qWait(CProgressDlg::kRepaintMilliseconds + 5);
     QCOMPARE(Text(*dlg, IDC_PROGRESS_MESSAGE), wide);
     QCOMPARE(window->size(), size);
+}
+
+// A row code is the ERP's text, never markup: the window shows it as a
+// label of plain text shows it, every character (markup would turn
+// "<b>E1</b>" into a bold "E1" and break the line at "<br>").
+void TestAppDialogs::progressShowsTextsAsTyped()
+{
+    CProgress progress;
+    progress.Start(3, 1, "Loading service employees data...");
+    CProgressDlg* dlg = progress.GetDialog();
+    QLabel* message = dlg->GetControlAs<QLabel>(IDC_PROGRESS_MESSAGE);
+    QVERIFY(message != nullptr);
+    for (const std::string code : {"<b>E1</b>", "E<br>2", "<i>W7"}) {
+        const std::string text = "Loading order data of employee: " + code;
+        QVERIFY(progress.Step(text));
+        QCOMPARE(Text(*dlg, IDC_PROGRESS_MESSAGE), text);
+        // A label of plain text beside it in the same window.
+        QLabel plain(message->parentWidget());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setAlignment(message->alignment());
+        plain.setFixedSize(message->size());
+        plain.setText(QString::fromStdString(text));
+        const auto shown = [](QLabel* label) { return label->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QVERIFY2(shown(message) == shown(&plain), code.c_str());
+    }
 }
 
 void TestAppDialogs::progressCancelAndOwner()
