@@ -3,6 +3,7 @@
 #include "platform/afx/controltext.h"
 #include "platform/afx/imagelist.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,24 +13,57 @@
 
 namespace {
 
-// Rows inserted or deleted by the program send no item-change notification;
-// the count lives on the widget so every wrapper and the hook agree.
-constexpr const char* kQuietProperty = "afxListQuiet";
 constexpr const char* kExStyleProperty = "afxListExStyle";
 constexpr const char* kBkColorProperty = "afxListBkColor";
 constexpr const char* kTextBkColorProperty = "afxListTextBkColor";
-constexpr const char* kColumnsProperty = "afxListColumns";
+
+// What every wrapper of one list and its hook must agree on lives with the
+// widget: its column count (a template's empty list holds one unnamed
+// column), and how many program changes of its rows are under way, which
+// send no item-change notification. The state is a child of the list and
+// goes with it; it is found by a look-up, since a list takes thousands of
+// calls when it is filled.
+class ListState : public QObject {
+public:
+    static ListState* Of(const QTreeWidget* list)
+    {
+        const auto found = States().constFind(list);
+        return found != States().constEnd() ? found.value() : nullptr;
+    }
+    static ListState* Make(QTreeWidget* list) { return new ListState(list); }
+    ~ListState() override { States().remove(m_list); }
+    ListState(const ListState&) = delete;
+    ListState& operator=(const ListState&) = delete;
+
+    int columns = 0;
+    int quiet = 0;
+
+private:
+    explicit ListState(QTreeWidget* list) : QObject(list), m_list(list) { States().insert(list, this); }
+    static QHash<const QTreeWidget*, ListState*>& States()
+    {
+        static QHash<const QTreeWidget*, ListState*> states;
+        return states;
+    }
+
+    const QTreeWidget* m_list;
+};
 
 class Quiet {
 public:
     explicit Quiet(QTreeWidget* list) : m_list(list)
     {
-        m_list->setProperty(kQuietProperty, m_list->property(kQuietProperty).toInt() + 1);
+        if (ListState* state = ListState::Of(list)) {
+            ++state->quiet;
+        }
     }
     ~Quiet()
     {
-        if (m_list != nullptr) {
-            m_list->setProperty(kQuietProperty, m_list->property(kQuietProperty).toInt() - 1);
+        if (m_list == nullptr) {
+            return;
+        }
+        if (ListState* state = ListState::Of(m_list)) {
+            --state->quiet;
         }
     }
     Quiet(const Quiet&) = delete;
@@ -41,7 +75,8 @@ private:
 
 bool IsQuiet(const QTreeWidget* list)
 {
-    return list->property(kQuietProperty).toInt() > 0;
+    const ListState* state = ListState::Of(list);
+    return state != nullptr && state->quiet > 0;
 }
 
 int RowOf(const QTreeWidget* list, const QTreeWidgetItem* item)
@@ -153,10 +188,10 @@ namespace afx::detail {
 
 void PrepareListView(QTreeWidget* list)
 {
-    if (list == nullptr || list->property("afxListPrepared").toBool()) {
+    if (list == nullptr || ListState::Of(list) != nullptr) {
         return;
     }
-    list->setProperty("afxListPrepared", true);
+    ListState* state = ListState::Make(list);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
@@ -174,7 +209,7 @@ void PrepareListView(QTreeWidget* list)
         list->headerItem()->setText(0, QString());
         columns = 0;
     }
-    list->setProperty(kColumnsProperty, columns);
+    state->columns = columns;
 }
 
 void HookListView(QTreeWidget* list, QObject* context)
@@ -319,7 +354,7 @@ int CListCtrl::GetColumnCount() const
     if (list == nullptr) {
         return 0;
     }
-    return list->property(kColumnsProperty).toInt();
+    return ListState::Of(list)->columns;
 }
 
 int CListCtrl::InsertColumn(int nCol, const std::string& heading, int nFormat, int nWidth, int)
@@ -331,7 +366,7 @@ int CListCtrl::InsertColumn(int nCol, const std::string& heading, int nFormat, i
     const int count = GetColumnCount();
     const int col = std::min(nCol, count);
     list->setColumnCount(count + 1);
-    list->setProperty(kColumnsProperty, count + 1);
+    ListState::Of(list)->columns = count + 1;
     QTreeWidgetItem* header = list->headerItem();
     // Texts right of the new column move one place to the right.
     auto shift = [col, count](QTreeWidgetItem* item) {
