@@ -128,39 +128,8 @@ private:
         *m_state = std::move(fresh);
     }
 
-    // A dispatch object that counts its references.
-    class Counted : public com::IDispatch {
-    public:
-        com::ULONG AddRef() override { return ++m_refs; }
-        com::ULONG Release() override
-        {
-            const com::ULONG left = --m_refs;
-            if (left == 0)
-                delete this;
-            return left;
-        }
-        com::HRESULT QueryInterface(com::Iid iid, void** out) override
-        {
-            if (out == nullptr)
-                return com::E_POINTER;
-            if (iid != com::IID_IUnknown && iid != com::IID_IDispatch) {
-                *out = nullptr;
-                return com::E_NOINTERFACE;
-            }
-            AddRef();
-            *out = static_cast<com::IDispatch*>(this);
-            return com::S_OK;
-        }
-
-    protected:
-        ~Counted() override = default;
-
-    private:
-        com::ULONG m_refs = 0;
-    };
-
     // Passes every call on; a holder whose text was spoilt answers no text.
-    class TextHolder : public Counted {
+    class TextHolder : public com::DispatchObject {
     public:
         explicit TextHolder(com::Ptr<com::IDispatch> inner) : m_inner(std::move(inner)) {}
         com::HRESULT Invoke(com::DISPID id, const com::Args& args, com::VARTYPE type, com::Variant* result) override
@@ -175,7 +144,7 @@ private:
         com::Ptr<com::IDispatch> m_inner;
     };
 
-    class Framework : public Counted {
+    class Framework : public com::DispatchObject {
     public:
         Framework(std::shared_ptr<State> state, com::Ptr<com::IDispatch> inner)
             : m_state(std::move(state)), m_inner(std::move(inner))
