@@ -97,14 +97,6 @@ private:
     std::string m_remove;
 };
 
-void TypeCompanyAndPressOk(CChangeCompanyDlg& d, int company)
-{
-    fixtures::Focus(d, IDC_CHANGE_COMPANY);
-    fixtures::SetText(d, IDC_CHANGE_COMPANY, std::to_string(company));
-    fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
-    fixtures::Press(d, IDOK);
-}
-
 }  // namespace
 
 class TestView : public QObject {
@@ -390,7 +382,7 @@ void TestView::changeCompanyToTheSameCompanyChangesNothing()
     DialogScript script;
     script
         .Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) {
-            TypeCompanyAndPressOk(d, viewtest::kCompany);
+            viewtest::TypeCompanyAndPressOk(d, viewtest::kCompany);
             fixtures::Press(d, IDCANCEL);
         })
         .Box(IDOK, "Company is not changed.");
@@ -410,7 +402,7 @@ void TestView::changeCompanyReloadsListsAndBoardOfThisWindowOnly()
     ViewWindow window;
     CDorvaneView& view = window.view();
     DialogScript script;
-    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
+    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { viewtest::TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
         .Box(IDYES, "Setting already exist in the new company. \nDo you want to overwrite?");
 
     view.OnOptionsChangeCompany();
@@ -469,7 +461,7 @@ void TestView::changeCompanyKeepsOnlyACentreAndAreaTheNewCompanyHas()
     // A setting the new company does not have: the planner makes none.
     view.m_context.m_loginInfo.SetSettingCode("CCX");
     DialogScript script;
-    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
+    script.Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) { viewtest::TypeCompanyAndPressOk(d, viewtest::kOtherCompany); })
         .Box(IDNO, "Do you want to select the existing setting?")
         .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
 

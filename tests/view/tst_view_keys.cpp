@@ -40,12 +40,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using viewtest::ViewOf;
 
-CDorvaneView* ViewOf(CMDIChildWnd* child)
-{
-    return child != nullptr ? dynamic_cast<CDorvaneView*>(child->GetActiveView()) : nullptr;
-}
+namespace {
 
 std::string Centre(CDorvaneView* view)
 {

@@ -13,13 +13,9 @@
 #include <QtTest>
 
 using fixtures::DialogScript;
+using viewtest::ViewOf;
 
 namespace {
-
-CDorvaneView* ViewOf(CMDIChildWnd* child)
-{
-    return dynamic_cast<CDorvaneView*>(child->GetActiveView());
-}
 
 QString Setting(CDorvaneView* view)
 {
@@ -73,15 +69,7 @@ void TestViewPrint::printFromTheMenuShowsTheActiveWindowsBoard()
     QVERIFY(main->ExecuteCommand(ID_FILE_NEW));
     CMDIChildWnd* second = main->MDIGetActive();
     QVERIFY(second != first);
-    script
-        .Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) {
-            fixtures::Focus(d, IDC_CHANGE_COMPANY);
-            fixtures::SetText(d, IDC_CHANGE_COMPANY, "200");
-            fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
-            fixtures::Press(d, IDOK);
-        })
-        .Box(IDNO, "Do you want to select the existing setting?")
-        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
+    viewtest::ScriptChangeToCompanyWithoutSetting(script, viewtest::kOtherCompany);
     QVERIFY(main->ExecuteCommand(ID_OPTIONS_CHANGE_COMPANY));
     QVERIFY(main->ExecuteCommand(ID_TIMESCALE_WEEK));
     QVERIFY2(script.Done(), script.Report().c_str());

@@ -23,13 +23,9 @@
 #include <optional>
 
 using fixtures::DialogScript;
+using viewtest::ViewOf;
 
 namespace {
-
-CDorvaneView* ViewOf(CMDIChildWnd* child)
-{
-    return dynamic_cast<CDorvaneView*>(child->GetActiveView());
-}
 
 int Rows(CDorvaneView* view)
 {
@@ -118,15 +114,7 @@ void TestViewShell::boardWindowsKeepTheirOwnCompanyAndBoard()
     QVERIFY(second != first);
     CDorvaneView* secondView = ViewOf(second);
     QCOMPARE(Rows(secondView), companyRows);
-    script
-        .Dialog<CChangeCompanyDlg>([](CChangeCompanyDlg& d) {
-            fixtures::Focus(d, IDC_CHANGE_COMPANY);
-            fixtures::SetText(d, IDC_CHANGE_COMPANY, "200");
-            fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
-            fixtures::Press(d, IDOK);
-        })
-        .Box(IDNO, "Do you want to select the existing setting?")
-        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
+    viewtest::ScriptChangeToCompanyWithoutSetting(script, viewtest::kOtherCompany);
     QVERIFY(main->ExecuteCommand(ID_OPTIONS_CHANGE_COMPANY));
     QVERIFY2(script.Done(), script.Report().c_str());
     QCOMPARE(secondView->m_context.m_loginInfo.GetCompany(), 200);

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "app/mainfrm.h"
+#include "app/settingdlgs.h"
 #include "erp/erpconnection.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/menu.h"
 #include "platform/erpserver/classes.h"
 #include "platform/sched/schedwidget.h"
+#include "res/resource.h"
 #include "res/resources.h"
 #include "tests/fixtures/demoerp.h"
 #include "tests/fixtures/dialogscript.h"
@@ -298,6 +300,32 @@ inline UINT ChooseFromBlockMenu(CDorvaneView& view, int block, UINT command)
     RightClick(view.GetBoardWidget()->viewport(), BlockPoint(*view.GetBoardWidget(), block));
     afx::SetPopupMenuHook(std::move(old));
     return chosen;
+}
+
+// The planning view of a board window of the running shell (null when it
+// has none).
+inline CDorvaneView* ViewOf(CMDIChildWnd* child)
+{
+    return child != nullptr ? dynamic_cast<CDorvaneView*>(child->GetActiveView()) : nullptr;
+}
+
+// Types a company into Change Company as the planner would and presses OK.
+inline void TypeCompanyAndPressOk(CChangeCompanyDlg& d, int company)
+{
+    fixtures::Focus(d, IDC_CHANGE_COMPANY);
+    fixtures::SetText(d, IDC_CHANGE_COMPANY, std::to_string(company));
+    fixtures::Focus(d, IDC_CHANGE_COMPANY_TEXT);
+    fixtures::Press(d, IDOK);
+}
+
+// The answers of a change to a company that has no setting yet on the demo
+// ERP: the company typed, No to selecting an existing setting, and no new
+// setting made there.
+inline void ScriptChangeToCompanyWithoutSetting(fixtures::DialogScript& script, int company)
+{
+    script.Dialog<CChangeCompanyDlg>([company](CChangeCompanyDlg& d) { TypeCompanyAndPressOk(d, company); })
+        .Box(IDNO, "Do you want to select the existing setting?")
+        .Dialog<CNewSettingDlg>([](CNewSettingDlg& d) { fixtures::Press(d, IDCANCEL); });
 }
 
 // The next modal dialog is the print dialog; it prints to the PDF file.
